@@ -1,16 +1,29 @@
-#include "app/UserPreferences.h"
+#include "app/AppDelegate.h"
 
-#include <QCoreApplication>
-#include <QTimer>
+#include <QApplication>
+#include <QIcon>
+
+#include <cstdio>
+#include <cstring>
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("norvexa"));
-    QCoreApplication::setApplicationVersion(QStringLiteral(NORVEXA_VERSION));
-    const norvexa::UserPreferences preferences;
-    qInfo("norvexa %s (output language: %s)", NORVEXA_VERSION,
-          qPrintable(preferences.preferredOutputLanguage()));
-    if (app.arguments().contains(QStringLiteral("--version")))
-        return 0;
+    // Answered before any display is opened, so it works on a bare terminal too.
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--version") == 0) {
+            std::printf("norvexa %s\n", NORVEXA_VERSION);
+            return 0;
+        }
+    }
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("norvexa"));
+    QApplication::setApplicationVersion(QStringLiteral(NORVEXA_VERSION));
+    QApplication::setDesktopFileName(QStringLiteral("norvexa"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/norvexa/norvexa.svg")));
+    // The floating panels come and go; closing one never ends the process.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    // The delegate must stay alive for the whole run: it is never destroyed.
+    auto* delegate = new norvexa::AppDelegate();
+    delegate->applicationDidFinishLaunching();
     return app.exec();
 }

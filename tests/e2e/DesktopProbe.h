@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QList>
+#include <QPoint>
+#include <QRect>
+#include <QString>
+
+// Looks at and drives the X display the way a person would: real key and
+// button events through XTest, and the windows each process has on screen.
+// Its own Xlib connection, so the test sees what any other client sees.
+class DesktopProbe {
+public:
+    struct Window {
+        unsigned long id = 0;
+        QRect frame; // screen pixels
+        QString title;
+    };
+
+    DesktopProbe();
+    ~DesktopProbe();
+    DesktopProbe(const DesktopProbe&) = delete;
+    DesktopProbe& operator=(const DesktopProbe&) = delete;
+
+    bool isOpen() const { return display_ != nullptr; }
+
+    void pressKey(const char* keysym);
+    void releaseKey(const char* keysym);
+    void moveTo(QPoint point);
+    void pressButton(int button = 1);
+    void releaseButton(int button = 1);
+
+    // Viewable client windows whose _NET_WM_PID is pid.
+    QList<Window> visibleWindowsOf(qint64 pid);
+    // The process that holds the X input focus (0 when none can be told).
+    qint64 focusedProcess();
+    QSize screenSize();
+
+private:
+    void flush();
+    qint64 processOf(unsigned long window);
+
+    struct _XDisplay* display_ = nullptr;
+};
