@@ -10,9 +10,12 @@ runtime_packages=(libsecret-1-0 gnome-keyring at-spi2-core dbus
   fonts-inter fonts-wqy-microhei fonts-noto-color-emoji bootstrap-icons)
 test_packages=(xvfb openbox xdotool xclip xterm trayer desktop-file-utils python3 procps)
 
+# The start-up benchmark compares norvexa with CopyQ started the same way.
+bench_packages=(copyq libbenchmark-dev)
+
 want=("${build_packages[@]}" "${runtime_packages[@]}")
 if [ "${1:-}" = "--with-tests" ]; then
-  want+=("${test_packages[@]}")
+  want+=("${test_packages[@]}" "${bench_packages[@]}")
 fi
 
 missing=()

@@ -70,7 +70,7 @@ qint64 DesktopProbe::processOf(unsigned long window) {
     return pid;
 }
 
-QList<DesktopProbe::Window> DesktopProbe::visibleWindowsOf(qint64 pid) {
+QList<DesktopProbe::Window> DesktopProbe::visibleWindowsOf(qint64 pid, int maxDepth) {
     QList<Window> out;
     // Clients are children of the root or of the window manager's frames.
     const std::function<void(::Window, int)> walk = [&](::Window parent, int depth) {
@@ -95,7 +95,7 @@ QList<DesktopProbe::Window> DesktopProbe::visibleWindowsOf(qint64 pid) {
                     XFree(name);
                 }
                 out.append(found);
-            } else if (depth < 2) {
+            } else if (depth < maxDepth) {
                 walk(w, depth + 1);
             }
         }
@@ -129,4 +129,9 @@ qint64 DesktopProbe::focusedProcess() {
 QSize DesktopProbe::screenSize() {
     return {DisplayWidth(display_, DefaultScreen(display_)),
             DisplayHeight(display_, DefaultScreen(display_))};
+}
+
+bool DesktopProbe::hasTray() {
+    const QByteArray name = "_NET_SYSTEM_TRAY_S" + QByteArray::number(DefaultScreen(display_));
+    return XGetSelectionOwner(display_, XInternAtom(display_, name.constData(), False)) != 0;
 }

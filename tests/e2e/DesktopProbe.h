@@ -29,8 +29,11 @@ public:
     void pressButton(int button = 1);
     void releaseButton(int button = 1);
 
-    // Viewable client windows whose _NET_WM_PID is pid.
-    QList<Window> visibleWindowsOf(qint64 pid);
+    // Viewable windows whose _NET_WM_PID is pid, looked for down to maxDepth
+    // levels below the root (clients sit in frames, tray icons in the tray).
+    QList<Window> visibleWindowsOf(qint64 pid, int maxDepth = 2);
+    // Whether a tray host holds the system-tray selection.
+    bool hasTray();
     // The process that holds the X input focus (0 when none can be told).
     qint64 focusedProcess();
     QSize screenSize();

@@ -114,11 +114,15 @@ private Q_SLOTS:
         env_.insert(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
         AtspiProbe::enableAccessibility();
 
-        tray_ = start(QStringLiteral("trayer"),
-                      {QStringLiteral("--edge"), QStringLiteral("bottom"), QStringLiteral("--align"),
-                       QStringLiteral("right"), QStringLiteral("--widthtype"), QStringLiteral("request"),
-                       QStringLiteral("--height"), QStringLiteral("24")});
-        QVERIFY2(tray_->waitForStarted(), "trayer is missing");
+        // A tray host for the status item, unless the session runs one already.
+        if (!desktop_.hasTray()) {
+            tray_ = start(QStringLiteral("trayer"),
+                          {QStringLiteral("--edge"), QStringLiteral("bottom"), QStringLiteral("--align"),
+                           QStringLiteral("right"), QStringLiteral("--widthtype"), QStringLiteral("request"),
+                           QStringLiteral("--height"), QStringLiteral("24")});
+            QVERIFY2(tray_->waitForStarted(), "trayer is missing");
+            QTRY_VERIFY(desktop_.hasTray());
+        }
 
         // What the clipboard holds before: it must hold the same at the end.
         clipboardOwner_ =
