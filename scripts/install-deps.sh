@@ -11,7 +11,7 @@ runtime_packages=(libsecret-1-0 gnome-keyring at-spi2-core dbus
 test_packages=(xvfb openbox xdotool xclip xterm trayer desktop-file-utils python3 procps)
 
 # The start-up benchmark compares norvexa with CopyQ started the same way.
-bench_packages=(copyq libbenchmark-dev)
+bench_packages=(copyq)
 
 want=("${build_packages[@]}" "${runtime_packages[@]}")
 if [ "${1:-}" = "--with-tests" ]; then
