@@ -152,6 +152,30 @@ public:
         m_out.append(std::isfinite(d) ? QByteArray::number(d, 'g', QLocale::FloatingPointShortest)
                                       : QByteArray("0"));
     }
+    // Standard UUID text, upper case, as uuidText() gives, without temporaries.
+    void value(const QUuid& id) {
+        static constexpr char hex[] = "0123456789ABCDEF";
+        separate();
+        char text[38];
+        char* out = text;
+        *out++ = '"';
+        auto put = [&out](quint64 v, int digits) {
+            for (int shift = (digits - 1) * 4; shift >= 0; shift -= 4)
+                *out++ = hex[(v >> shift) & 0xf];
+        };
+        put(id.data1, 8);
+        *out++ = '-';
+        put(id.data2, 4);
+        *out++ = '-';
+        put(id.data3, 4);
+        *out++ = '-';
+        put(quint64(id.data4[0]) << 8 | id.data4[1], 4);
+        *out++ = '-';
+        for (int i = 2; i < 8; ++i)
+            put(id.data4[i], 2);
+        *out++ = '"';
+        m_out.append(text, out - text);
+    }
     void keyString(const QString& s) {
         separate();
         string(s);
@@ -186,50 +210,79 @@ private:
         m_first = false;
     }
     void newline() {
+        static constexpr char spaces[] = "                                                                ";
         m_out.append('\n');
-        m_out.append(QByteArray(m_depth * 2, ' '));
+        for (qsizetype left = m_depth * 2; left > 0; left -= 64)
+            m_out.append(spaces, std::min<qsizetype>(left, 64));
     }
+    // UTF-16 straight to escaped UTF-8 in the output, without a temporary:
+    // this loop is most of the cost of a save.
     void string(const QString& s) {
-        static const char hex[] = "0123456789abcdef";
-        const QByteArray utf8 = s.toUtf8();
-        m_out.append('"');
-        const char* p = utf8.constData();
-        const char* end = p + utf8.size();
-        const char* run = p;
-        for (; p != end; ++p) {
-            const auto c = static_cast<unsigned char>(*p);
-            if (c >= 0x20 && c != '"' && c != '\\')
+        static constexpr char hex[] = "0123456789abcdef";
+        const qsizetype start = m_out.size();
+        m_out.resize(start + s.size() * 6 + 2); // the longest form of a unit is "\u00XX"
+        char* out = m_out.data() + start;
+        *out++ = '"';
+        const char16_t* p = reinterpret_cast<const char16_t*>(s.constData());
+        const char16_t* const end = p + s.size();
+        while (p != end) {
+            const char16_t c = *p++;
+            if (c < 0x80) {
+                if (c >= 0x20 && c != u'"' && c != u'\\') {
+                    *out++ = char(c);
+                    continue;
+                }
+                *out++ = '\\';
+                switch (c) {
+                case u'"':
+                    *out++ = '"';
+                    break;
+                case u'\\':
+                    *out++ = '\\';
+                    break;
+                case u'\n':
+                    *out++ = 'n';
+                    break;
+                case u'\r':
+                    *out++ = 'r';
+                    break;
+                case u'\t':
+                    *out++ = 't';
+                    break;
+                case u'\b':
+                    *out++ = 'b';
+                    break;
+                case u'\f':
+                    *out++ = 'f';
+                    break;
+                default:
+                    *out++ = 'u';
+                    *out++ = '0';
+                    *out++ = '0';
+                    *out++ = hex[c >> 4];
+                    *out++ = hex[c & 0xf];
+                }
                 continue;
-            m_out.append(run, p - run);
-            run = p + 1;
-            switch (c) {
-            case '"':
-                m_out.append("\\\"");
-                break;
-            case '\\':
-                m_out.append("\\\\");
-                break;
-            case '\n':
-                m_out.append("\\n");
-                break;
-            case '\r':
-                m_out.append("\\r");
-                break;
-            case '\t':
-                m_out.append("\\t");
-                break;
-            case '\b':
-                m_out.append("\\b");
-                break;
-            case '\f':
-                m_out.append("\\f");
-                break;
-            default:
-                m_out.append("\\u00").append(hex[c >> 4]).append(hex[c & 0xf]);
             }
+            char32_t code = c;
+            if (QChar::isHighSurrogate(c) && p != end && QChar::isLowSurrogate(*p))
+                code = QChar::surrogateToUcs4(c, *p++);
+            else if (QChar::isSurrogate(c))
+                code = QChar::ReplacementCharacter; // a lone half cannot be written as UTF-8
+            if (code < 0x800) {
+                *out++ = char(0xc0 | (code >> 6));
+            } else if (code < 0x10000) {
+                *out++ = char(0xe0 | (code >> 12));
+                *out++ = char(0x80 | ((code >> 6) & 0x3f));
+            } else {
+                *out++ = char(0xf0 | (code >> 18));
+                *out++ = char(0x80 | ((code >> 12) & 0x3f));
+                *out++ = char(0x80 | ((code >> 6) & 0x3f));
+            }
+            *out++ = char(0x80 | (code & 0x3f));
         }
-        m_out.append(run, end - run);
-        m_out.append('"');
+        *out++ = '"';
+        m_out.resize(out - m_out.constData());
     }
 
     QByteArray m_out;
@@ -262,14 +315,14 @@ void writeNote(JsonWriter& w, const ReadingNote& n) {
         w.key("answer");
         w.value(f.answer);
         w.key("id");
-        w.value(uuidText(f.id));
+        w.value(f.id);
         w.key("question");
         w.value(f.question);
         w.endObject();
     }
     w.endArray();
     w.key("id");
-    w.value(uuidText(n.id));
+    w.value(n.id);
     w.key("sourceText");
     w.value(n.sourceText);
     w.key("translation");
@@ -410,7 +463,7 @@ void NotesStore::putBucket(Bucket bucket) {
 QByteArray NotesStore::encoded() const {
     qsizetype estimate = 64;
     for (const Bucket& b : m_buckets)
-        estimate += 256 + b.notes.size() * 1024;
+        estimate += 256 + b.notes.size() * 2048;
     JsonWriter w(estimate + m_syncStates.size() * 128);
     w.beginObject();
     w.key("buckets");

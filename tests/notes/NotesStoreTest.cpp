@@ -359,6 +359,19 @@ private Q_SLOTS:
         QCOMPARE(reloaded.encoded(), readAll(path));
     }
 
+    // Half a surrogate pair cannot be written as UTF-8: it becomes U+FFFD, so
+    // the file still decodes at the next launch.
+    void loneSurrogateKeepsTheFileReadable() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("notes.json"));
+        ReadingNote note = makeNote(1, 100);
+        note.sourceText = QString(QChar(0xd800)) + u'x' + QChar(0xdc00) + QStringLiteral("\U0001F600");
+        NotesStore(path).add(note, makeContext(QStringLiteral("k1")));
+        const QList<ReadingNote> back = NotesStore(path).allNotes();
+        QCOMPARE(back.size(), 1);
+        QCOMPARE(back.first().sourceText, QStringLiteral("\uFFFDx\uFFFD\U0001F600"));
+    }
+
     // The exact text of the file: two-space indentation, keys sorted in every object.
     void fileText() {
         QTemporaryDir dir;
