@@ -8,9 +8,10 @@ using namespace norvexa;
 
 namespace {
 
-// Timers may fire up to 5% early (coarse timers), so waits are checked with that slack.
+// Coarse timers may fire up to 5% early and the clock reads whole
+// milliseconds, so waits are checked against 90% of their length.
 constexpr qint64 earliest(std::chrono::milliseconds delay) {
-    return delay.count() * 95 / 100;
+    return delay.count() * 90 / 100;
 }
 
 const QString opening = QStringLiteral("（示例回答）关于「");
@@ -51,7 +52,8 @@ private Q_SLOTS:
         QVERIFY(!task.isReady());
         QVERIFY(clock.elapsed() < 100);
         const ExplanationResult result = QCoro::waitFor(std::move(task));
-        QVERIFY(clock.elapsed() >= earliest(MockAIService::explainDelay));
+        QVERIFY2(clock.elapsed() >= earliest(MockAIService::explainDelay),
+                 QByteArray::number(clock.elapsed()));
         QCOMPARE(result, (ExplanationResult{translation, explanation}));
     }
 
@@ -91,7 +93,8 @@ private Q_SLOTS:
         auto task = service.followUp(transcript, QStringLiteral("English"));
         QVERIFY(!task.isReady());
         QCOMPARE(QCoro::waitFor(std::move(task)), answer);
-        QVERIFY(clock.elapsed() >= earliest(MockAIService::followUpDelay));
+        QVERIFY2(clock.elapsed() >= earliest(MockAIService::followUpDelay),
+                 QByteArray::number(clock.elapsed()));
     }
 
     void callOutlivesService() {
