@@ -122,7 +122,9 @@ ResultPanelView::ResultPanelView(const IslandContent& content, const std::option
     scroll_->setWidget(body);
     body->setAutoFillBackground(false); // setWidget turned it on
     // As tall as the body, but never more than the scroll limit.
-    const int bodyHeight = body->layout()->totalHeightForWidth(bodyWidth);
+    int bodyHeight = body->layout()->totalHeightForWidth(bodyWidth);
+    if (bodyHeight < 0)
+        bodyHeight = body->layout()->totalSizeHint().height();
     scroll_->setFixedHeight(std::min(bodyHeight, int(IslandGeometry::scrollLimit)));
     outer->addWidget(scroll_);
 

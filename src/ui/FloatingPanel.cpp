@@ -3,10 +3,19 @@
 #include "ui/RoundedShape.h"
 #include "ui/ScreenCoordinates.h"
 
+#include <QGuiApplication>
 #include <QMoveEvent>
 #include <QRegion>
 
 namespace norvexa::ui {
+
+namespace {
+bool onWindowSystem() {
+    static const bool real = QGuiApplication::platformName() != QLatin1String("offscreen") &&
+                             QGuiApplication::platformName() != QLatin1String("minimal");
+    return real;
+}
+} // namespace
 
 FloatingPanel::FloatingPanel(Level level, QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
@@ -49,7 +58,8 @@ void FloatingPanel::setSystemFrame(const QRectF& frame) {
 
 void FloatingPanel::orderFrontRegardless() {
     show();
-    raise();
+    if (onWindowSystem())
+        raise();
 }
 
 void FloatingPanel::moveEvent(QMoveEvent* event) {
@@ -66,6 +76,8 @@ void FloatingPanel::resizeEvent(QResizeEvent* event) {
 }
 
 void FloatingPanel::updateMask() {
+    if (!onWindowSystem())
+        return; // offscreen rendering has no window shapes
     if (radius_ <= 0 || width() <= 0 || height() <= 0) {
         clearMask();
         return;
