@@ -2,8 +2,11 @@
 
 #include "app/UserPreferences.h"
 #include "panels/NotesPillModel.h"
+#include "panels/NotesPillRoot.h"
+#include "panels/PillContainerView.h"
 #include "platform/EventMonitors.h"
 #include "reading/Protocols.h"
+#include "ui/FloatingPanel.h"
 
 #include <QObject>
 #include <QPointer>
@@ -16,12 +19,6 @@
 class QVariantAnimation;
 
 namespace norvexa {
-
-namespace ui {
-class FloatingPanel;
-}
-class NotesPillRoot;
-class PillContainerView;
 
 // The notes pill: a 118 x 44 floating panel, by default near the bottom-right
 // corner of the screen, that shows how many notes exist and never takes the

@@ -2,6 +2,8 @@
 
 #include "app/UserPreferences.h"
 #include "panels/IslandContent.h"
+#include "panels/KeyablePanel.h"
+#include "panels/ResultPanelView.h"
 #include "platform/EventMonitors.h"
 #include "reading/Protocols.h"
 
@@ -13,9 +15,6 @@
 #include <optional>
 
 namespace norvexa {
-
-class KeyablePanel;
-class ResultPanelView;
 
 // Shows explanations in the island: a 520-point-wide borderless panel hanging
 // from the top edge of the screen under the pointer, above normal windows,
