@@ -1,4 +1,5 @@
 #include "app/AppDelegate.h"
+#include "app/UnavailableDesktop.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -14,6 +15,7 @@ int main(int argc, char** argv) {
             return 0;
         }
     }
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("norvexa"));
     QApplication::setApplicationVersion(QStringLiteral(NORVEXA_VERSION));
@@ -22,8 +24,11 @@ int main(int argc, char** argv) {
     // The floating panels come and go; closing one never ends the process.
     QApplication::setQuitOnLastWindowClosed(false);
 
-    // The delegate must stay alive for the whole run: it is never destroyed.
-    auto* delegate = new norvexa::AppDelegate();
+    // The desktop and the delegate must stay alive for the whole run: they are
+    // never destroyed, and nothing is written at exit.
+    auto* desktop = new norvexa::UnavailableDesktop("the X11 desktop layer is not built in");
+    auto* delegate =
+        new norvexa::AppDelegate({*desktop, *desktop, *desktop, *desktop, *desktop, *desktop, *desktop});
     delegate->applicationDidFinishLaunching();
     return app.exec();
 }
