@@ -29,6 +29,28 @@ struct BilingualText {
 namespace texts {
 
 // --- reading road (coordinator, island messages) ---
+inline constexpr BilingualText conversationSelectedTextPrefix{u"Selected text: ", u"选中的内容:"};
+inline constexpr BilingualText selectTextFirst{u"Select text first.", u"Select text first."};
+inline constexpr BilingualText accessibilityPermissionMessage{
+    u"norvexa needs Accessibility permission — enable it in System Settings → Privacy & Security → "
+    u"Accessibility.",
+    u"norvexa needs Accessibility permission — enable it in System Settings → Privacy & Security → "
+    u"Accessibility."};
+inline constexpr BilingualText explanationFailedMessage{u"norvexa could not explain this yet.",
+                                                        u"norvexa could not explain this yet."};
+inline constexpr BilingualText followUpFailedAnswer{u"norvexa could not answer that just now.",
+                                                    u"norvexa 暂时无法回答这个问题。"};
+inline constexpr BilingualText demoResultTranslation{
+    u"", u"norvexa 是 Mac 上的阅读助手:选中看不懂的文字,双击 Option,解释立刻出现。"};
+inline constexpr BilingualText demoResultExplanation{
+    u"Just like this — select, double-tap Option, and the explanation appears right here.",
+    u"就像现在这样 —— 答案直接来找你,不用切走正在读的页面。"};
+inline constexpr BilingualText sampleNoteSourceText{u"norvexa is a reading assistant for your Mac.",
+                                                    u"norvexa is a reading assistant for your Mac."};
+inline constexpr BilingualText sampleNoteTranslation{u"", u"norvexa 是 Mac 上的阅读助手。"};
+inline constexpr BilingualText sampleNoteExplanation{
+    u"Select, double-tap Option — every explanation collects here.",
+    u"选中,双击 Option —— 每次解释都会存在这里。"};
 
 // --- application (alerts, menus) ---
 
