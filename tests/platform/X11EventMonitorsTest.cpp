@@ -2,36 +2,15 @@
 // monitors. Run under scripts/x11-session.sh.
 #include "platform/x11/X11EventMonitors.h"
 #include "platform/x11/X11Connection.h"
+#include "reading/TriggerManager.h"
 
 #include "XTestDriver.h"
 
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QTest>
 
 using namespace norvexa::platform;
 using norvexa::testing::XTestDriver;
-
-namespace {
-
-// The double-tap rule in its smallest form: Option alone twice within 0.36 s.
-struct DoubleTapDetector {
-    int fired = 0;
-    std::optional<QElapsedTimer> lastTap;
-    void handle(const InputEvent& e) {
-        if ((e.modifierFlags & ModifierFlag::deviceIndependentMask) != ModifierFlag::option)
-            return;
-        if (lastTap && lastTap->elapsed() <= 360) {
-            lastTap.reset();
-            ++fired;
-            return;
-        }
-        lastTap.emplace();
-        lastTap->start();
-    }
-};
-
-} // namespace
 
 class X11EventMonitorsTest : public QObject {
     Q_OBJECT
@@ -67,10 +46,10 @@ private Q_SLOTS:
         QFETCH(int, gapMs);
         QFETCH(bool, withShift);
         QFETCH(int, expected);
-        DoubleTapDetector detector;
-        const auto token = monitors->addGlobalMonitor(mask(EventType::flagsChanged),
-                                                      [&](const InputEvent& e) { detector.handle(e); });
-        QVERIFY(token != 0);
+        norvexa::TriggerManager trigger(*monitors);
+        int fired = 0;
+        trigger.setOnDoubleTapOption([&] { ++fired; });
+        trigger.start();
         if (withShift)
             driver.keyDown("Shift_L");
         // Press to press: the first press is held 40 ms, then the gap follows.
@@ -84,22 +63,23 @@ private Q_SLOTS:
         if (withShift)
             driver.keyUp("Shift_L");
         settle(150);
-        monitors->removeMonitor(token);
-        QCOMPARE(detector.fired, expected);
+        trigger.stop();
+        QCOMPARE(fired, expected);
         QCOMPARE(monitors->currentFlags(), quint64(0));
     }
 
     void threeTapsFireOnce() {
-        DoubleTapDetector detector;
-        const auto token = monitors->addGlobalMonitor(mask(EventType::flagsChanged),
-                                                      [&](const InputEvent& e) { detector.handle(e); });
+        norvexa::TriggerManager trigger(*monitors);
+        int fired = 0;
+        trigger.setOnDoubleTapOption([&] { ++fired; });
+        trigger.start();
         for (int i = 0; i < 3; ++i) {
             driver.tap("Alt_L");
             settle(60);
         }
         settle(100);
-        monitors->removeMonitor(token);
-        QCOMPARE(detector.fired, 1);
+        trigger.stop();
+        QCOMPARE(fired, 1);
     }
 
     void keysButtonsAndMotion() {

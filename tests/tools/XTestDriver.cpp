@@ -2,8 +2,12 @@
 
 #include <QByteArray>
 
+#include <unistd.h>
+
 // X11 headers last: their macros clash with Qt.
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
 namespace norvexa::testing {
@@ -64,6 +68,31 @@ void XTestDriver::buttonUp(int button) {
 void XTestDriver::click(int button) {
     buttonDown(button);
     buttonUp(button);
+}
+
+int XTestDriver::showUntitledWindow() {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return 2;
+    const Window window = XCreateSimpleWindow(display, DefaultRootWindow(display), 100, 100, 400, 120, 0, 0,
+                                              WhitePixel(display, DefaultScreen(display)));
+    char instance[] = "norvexa-untitled";
+    char className[] = "norvexa-untitled";
+    XClassHint hint{instance, className};
+    XSetClassHint(display, window, &hint);
+    XWMHints wmHints{};
+    wmHints.flags = InputHint;
+    wmHints.input = True;
+    XSetWMHints(display, window, &wmHints);
+    const unsigned long pid = unsigned(getpid());
+    XChangeProperty(display, window, XInternAtom(display, "_NET_WM_PID", False), XA_CARDINAL, 32,
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(&pid), 1);
+    XMapWindow(display, window);
+    XFlush(display);
+    for (;;) {
+        XEvent event;
+        XNextEvent(display, &event);
+    }
 }
 
 void XTestDriver::sync() {

@@ -24,6 +24,9 @@ public:
     void buttonDown(int button);
     void buttonUp(int button);
     void click(int button);
+    // Maps a window without WM_NAME or _NET_WM_NAME (class "norvexa-untitled")
+    // and serves it until the process is killed.
+    static int showUntitledWindow();
     // Waits until the server has handled everything sent so far.
     void sync();
 

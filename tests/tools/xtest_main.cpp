@@ -1,6 +1,7 @@
 // norvexa-xtest: sends real input through XTest, one step per argument:
 //   down:KEYSYM  up:KEYSYM  tap:KEYSYM  move:X,Y  press:BUTTON  release:BUTTON
 //   click:BUTTON  sleep:MS
+//   window        maps a window with no title of any kind and stays until killed
 #include "XTestDriver.h"
 
 #include <QString>
@@ -32,6 +33,8 @@ int main(int argc, char** argv) {
             driver.buttonUp(arg.toInt());
         else if (verb == u"click")
             driver.click(arg.toInt());
+        else if (verb == u"window")
+            return norvexa::testing::XTestDriver::showUntitledWindow();
         else if (verb == u"sleep") {
             driver.sync();
             QThread::msleep(arg.toULong());

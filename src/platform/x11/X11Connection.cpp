@@ -169,6 +169,90 @@ void X11Connection::flush() {
         XFlush(m_display);
 }
 
+std::optional<X11Connection::Property> X11Connection::windowProperty(unsigned long window,
+                                                                     unsigned long property,
+                                                                     unsigned long type, bool deleteAfter) {
+    if (!m_display || !window || !property)
+        return std::nullopt;
+    Atom actualType = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    // Up to 32 MiB: far more than any title or selection we keep.
+    if (XGetWindowProperty(m_display, window, property, 0, 8 * 1024 * 1024, deleteAfter ? True : False,
+                           type ? type : AnyPropertyType, &actualType, &format, &count, &after,
+                           &data) != Success)
+        return std::nullopt;
+    if (actualType == 0) { // no such property
+        if (data)
+            XFree(data);
+        return std::nullopt;
+    }
+    Property result{actualType, format, count, {}};
+    const qsizetype itemSize = format == 32   ? qsizetype(sizeof(long))
+                               : format == 16 ? qsizetype(sizeof(short))
+                                              : 1;
+    if (data) {
+        result.data = QByteArray(reinterpret_cast<const char*>(data), qsizetype(count) * itemSize);
+        XFree(data);
+    }
+    return result;
+}
+
+bool X11Connection::hasEwmhActiveWindow() {
+    const auto supported = windowProperty(m_root, atom("_NET_SUPPORTED"), XA_ATOM);
+    if (!supported || supported->format != 32)
+        return false;
+    const auto* atoms = reinterpret_cast<const unsigned long*>(supported->data.constData());
+    const unsigned long wanted = atom("_NET_ACTIVE_WINDOW");
+    for (unsigned long i = 0; i < supported->items; ++i)
+        if (atoms[i] == wanted)
+            return true;
+    return false;
+}
+
+unsigned long X11Connection::activeWindow() {
+    if (!m_display)
+        return 0;
+    if (const auto active = windowProperty(m_root, atom("_NET_ACTIVE_WINDOW"), XA_WINDOW);
+        active && active->format == 32 && active->items == 1) {
+        const unsigned long window = *reinterpret_cast<const unsigned long*>(active->data.constData());
+        if (window)
+            return window;
+    }
+    if (hasEwmhActiveWindow())
+        return 0; // the window manager says no window is active
+    // Without EWMH: the focus window, walked up to the child of the root.
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(m_display, &focus, &revert);
+    if (focus == PointerRoot || focus == 0)
+        return 0;
+    Window current = focus;
+    for (int depth = 0; depth < 32; ++depth) {
+        if (windowProperty(current, atom("WM_STATE")))
+            return current;
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned int n = 0;
+        if (!XQueryTree(m_display, current, &root, &parent, &children, &n))
+            return 0;
+        if (children)
+            XFree(children);
+        if (parent == 0 || parent == root)
+            return current;
+        current = parent;
+    }
+    return focus;
+}
+
+QPair<QString, QString> X11Connection::windowClass(unsigned long window) {
+    const auto prop = windowProperty(window, XA_WM_CLASS, XA_STRING);
+    if (!prop)
+        return {};
+    const QList<QByteArray> parts = prop->data.split('\0');
+    return {QString::fromLatin1(parts.value(0)), QString::fromLatin1(parts.value(1))};
+}
+
 qint64 X11Connection::processOfWindow(unsigned long window) {
     if (!m_display || !window)
         return 0;

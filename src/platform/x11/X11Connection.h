@@ -2,6 +2,9 @@
 
 #include <QHash>
 #include <QObject>
+#include <QPair>
+
+#include <optional>
 
 #include <functional>
 
@@ -55,6 +58,22 @@ public:
     // at most timeoutMs for it. The other events stay queued.
     bool waitForEvent(const EventPredicate& predicate, int timeoutMs, _XEvent& out);
     void flush();
+
+    struct Property {
+        unsigned long type = 0;
+        int format = 0;
+        unsigned long items = 0;
+        // As Xlib hands it over: 32-bit items are stored as longs.
+        QByteArray data;
+    };
+    // type 0 accepts any type; deleteAfter removes the property once read.
+    std::optional<Property> windowProperty(unsigned long window, unsigned long property,
+                                           unsigned long type = 0, bool deleteAfter = false);
+    // The EWMH active window, else the top-level holding the input focus; 0 for none.
+    unsigned long activeWindow();
+    bool hasEwmhActiveWindow();
+    // WM_CLASS: instance and class.
+    QPair<QString, QString> windowClass(unsigned long window);
 
     // The process that owns a window: _NET_WM_PID, else the X resource extension.
     qint64 processOfWindow(unsigned long window);
