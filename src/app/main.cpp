@@ -1,5 +1,6 @@
 #include "app/AppDelegate.h"
 #include "app/UnavailableDesktop.h"
+#include "platform/x11/X11Platform.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -26,9 +27,15 @@ int main(int argc, char** argv) {
 
     // The desktop and the delegate must stay alive for the whole run: they are
     // never destroyed, and nothing is written at exit.
-    auto* desktop = new norvexa::UnavailableDesktop("the X11 desktop layer is not built in");
-    auto* delegate =
-        new norvexa::AppDelegate({*desktop, *desktop, *desktop, *desktop, *desktop, *desktop, *desktop});
+    norvexa::AppDelegate* delegate = nullptr;
+    auto* x11 = new norvexa::platform::x11::X11Platform();
+    if (x11->connection.isOpen()) {
+        delegate = new norvexa::AppDelegate({x11->eventMonitors, x11->workspace, x11->trust, x11->elements,
+                                             x11->pasteboard, x11->keySynthesizer, x11->scriptRunner});
+    } else {
+        auto* none = new norvexa::UnavailableDesktop("no X11 display could be opened");
+        delegate = new norvexa::AppDelegate({*none, *none, *none, *none, *none, *none, *none});
+    }
     delegate->applicationDidFinishLaunching();
     return app.exec();
 }

@@ -31,7 +31,8 @@ QList<QPair<QString, QString>> children(const QDBusConnection& bus, const QStrin
                                         const QString& path) {
     QList<QPair<QString, QString>> out;
     const QDBusMessage reply = call(bus, service, path, accessibleInterface, QStringLiteral("GetChildren"));
-    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty() ||
+        !reply.arguments().constFirst().canConvert<QDBusArgument>())
         return out;
     const QDBusArgument array = reply.arguments().constFirst().value<QDBusArgument>();
     array.beginArray();
@@ -87,7 +88,7 @@ void AtspiProbe::walk(const QString& service, const QString& path, int depth, QL
         return;
     Node node;
     const QDBusMessage states = call(bus_, service, path, accessibleInterface, QStringLiteral("GetState"));
-    if (!states.arguments().isEmpty()) {
+    if (states.type() == QDBusMessage::ReplyMessage && !states.arguments().isEmpty()) {
         QList<uint> bits;
         states.arguments().constFirst().value<QDBusArgument>() >> bits;
         node.showing = !bits.isEmpty() && (bits[0] & (1u << 25)); // ATSPI_STATE_SHOWING
@@ -96,10 +97,10 @@ void AtspiProbe::walk(const QString& service, const QString& path, int depth, QL
         return; // a hidden window or widget: nothing under it is on screen
     const QDBusMessage name = call(bus_, service, path, QStringLiteral("org.freedesktop.DBus.Properties"),
                                    QStringLiteral("Get"), {accessibleInterface, QStringLiteral("Name")});
-    if (!name.arguments().isEmpty())
+    if (name.type() == QDBusMessage::ReplyMessage && !name.arguments().isEmpty())
         node.name = name.arguments().constFirst().value<QDBusVariant>().variant().toString();
     const QDBusMessage role = call(bus_, service, path, accessibleInterface, QStringLiteral("GetRoleName"));
-    if (!role.arguments().isEmpty())
+    if (role.type() == QDBusMessage::ReplyMessage && !role.arguments().isEmpty())
         node.role = role.arguments().constFirst().toString();
     const QDBusMessage text =
         call(bus_, service, path, QStringLiteral("org.a11y.atspi.Text"), QStringLiteral("GetText"), {0, -1});

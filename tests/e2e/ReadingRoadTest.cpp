@@ -91,6 +91,13 @@ private Q_SLOTS:
     void initTestCase() {
         QVERIFY(root_.isValid());
         QVERIFY2(desktop_.isOpen(), "no X display: run inside scripts/x11-session.sh");
+        // Start from a quiet desktop: no menu open, no key or button held.
+        desktop_.pressKey("Escape");
+        desktop_.releaseKey("Escape");
+        for (const char* key : {"Alt_L", "Control_L", "Shift_L", "Super_L"})
+            desktop_.releaseKey(key);
+        for (int button = 1; button <= 3; ++button)
+            desktop_.releaseButton(button);
         const QString home = root_.filePath(QStringLiteral("home"));
         const QString runtime = root_.filePath(QStringLiteral("runtime"));
         QVERIFY(QDir().mkpath(home) && QDir().mkpath(runtime));
@@ -141,8 +148,8 @@ private Q_SLOTS:
                 [this] { norvexaLog_ += norvexa_->readAllStandardError(); });
         // The reading side is live once the pill is on screen.
         QTRY_VERIFY_WITH_TIMEOUT(!desktop_.visibleWindowsOf(pidOf(norvexa_)).isEmpty(), 10000);
-        QVERIFY2(norvexaLog_.contains("norvexa: OPENAI_API_KEY not set \xe2\x80\x94 using MockAIService"),
-                 norvexaLog_.constData());
+        QTRY_VERIFY2(norvexaLog_.contains("norvexa: OPENAI_API_KEY not set \xe2\x80\x94 using MockAIService"),
+                     norvexaLog_.constData());
 
         sample_ = start(QStringLiteral(SAMPLE_WINDOW_BINARY), {});
         QVERIFY(sample_->waitForStarted());
@@ -234,8 +241,9 @@ private Q_SLOTS:
 
         // ... and the pill counts it.
         QTRY_VERIFY_WITH_TIMEOUT(atspi_.shows(pidOf(norvexa_), QStringLiteral("Notes 1")), 3000);
-        for (const auto& w : desktop_.visibleWindowsOf(pidOf(norvexa_)))
-            screenshot(QStringLiteral("pill.png"), w.frame.adjusted(-8, -8, 8, 8));
+        for (const auto& node : atspi_.showingNodesOf(pidOf(norvexa_)))
+            if (node.name == u"Notes 1" && !node.extents.isEmpty())
+                screenshot(QStringLiteral("pill.png"), node.extents.adjusted(-8, -8, 8, 8));
 
         // 5. The sample window held the focus whenever the user was not typing in
         // the island, and the clipboard holds what it held before.

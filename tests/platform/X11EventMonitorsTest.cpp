@@ -98,6 +98,10 @@ private Q_SLOTS:
         driver.click(4);
         settle(150);
         monitors->removeMonitor(token);
+        // The right click on the bare desktop opened the window manager's menu,
+        // which grabs the pointer: close it so later tests get their clicks.
+        driver.tap("Escape");
+        settle(100);
 
         auto find = [&](EventType type) -> std::optional<InputEvent> {
             for (const auto& e : seen)
