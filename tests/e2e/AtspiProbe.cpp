@@ -1,7 +1,6 @@
 #include "AtspiProbe.h"
 
 #include <QDBusArgument>
-#include <QDBusInterface>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QDBusReply>
@@ -12,9 +11,10 @@ constexpr int callTimeoutMs = 500;
 const QString accessibleInterface = QStringLiteral("org.a11y.atspi.Accessible");
 
 QDBusConnection connectToAccessibilityBus() {
-    QDBusInterface launcher(QStringLiteral("org.a11y.Bus"), QStringLiteral("/org/a11y/bus"),
-                            QStringLiteral("org.a11y.Bus"));
-    const QDBusReply<QString> address = launcher.call(QStringLiteral("GetAddress"));
+    // Plain messages, not QDBusInterface: its introspection cache lives until exit.
+    const QDBusReply<QString> address = QDBusConnection::sessionBus().call(
+        QDBusMessage::createMethodCall(QStringLiteral("org.a11y.Bus"), QStringLiteral("/org/a11y/bus"),
+                                       QStringLiteral("org.a11y.Bus"), QStringLiteral("GetAddress")));
     if (!address.isValid())
         return QDBusConnection(QStringLiteral("none"));
     return QDBusConnection::connectToBus(address.value(), QStringLiteral("norvexa-e2e-a11y"));
@@ -52,11 +52,17 @@ QList<QPair<QString, QString>> children(const QDBusConnection& bus, const QStrin
 AtspiProbe::AtspiProbe()
     : bus_(connectToAccessibilityBus()) {}
 
+AtspiProbe::~AtspiProbe() {
+    QDBusConnection::disconnectFromBus(bus_.name());
+}
+
 void AtspiProbe::enableAccessibility() {
-    QDBusInterface status(QStringLiteral("org.a11y.Bus"), QStringLiteral("/org/a11y/bus"),
-                          QStringLiteral("org.freedesktop.DBus.Properties"));
-    status.call(QStringLiteral("Set"), QStringLiteral("org.a11y.Status"), QStringLiteral("IsEnabled"),
-                QVariant::fromValue(QDBusVariant(true)));
+    QDBusMessage set = QDBusMessage::createMethodCall(
+        QStringLiteral("org.a11y.Bus"), QStringLiteral("/org/a11y/bus"),
+        QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Set"));
+    set.setArguments({QStringLiteral("org.a11y.Status"), QStringLiteral("IsEnabled"),
+                      QVariant::fromValue(QDBusVariant(true))});
+    QDBusConnection::sessionBus().call(set);
 }
 
 QList<AtspiProbe::Node> AtspiProbe::showingNodesOf(qint64 pid) {

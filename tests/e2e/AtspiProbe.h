@@ -18,6 +18,9 @@ public:
     };
 
     AtspiProbe();
+    ~AtspiProbe();
+    AtspiProbe(const AtspiProbe&) = delete;
+    AtspiProbe& operator=(const AtspiProbe&) = delete;
     bool isConnected() const { return bus_.isConnected(); }
 
     // Asks toolkits started after this call to expose their trees.
