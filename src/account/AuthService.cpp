@@ -196,11 +196,11 @@ QCoro::Task<std::optional<QString>> AuthService::idToken() {
         co_return std::nullopt;
     if (cachedIDToken_ && idTokenExpiry_.isValid() &&
         now().msecsTo(idTokenExpiry_) > qint64(idTokenMargin.count()) * 1000)
-        co_return cachedIDToken_;
+        co_return std::optional<QString>(cachedIDToken_); // a copy: g++ 12 moves from a co_returned member
     co_await refreshIDToken();
     if (!self)
         co_return std::nullopt;
-    co_return cachedIDToken_;
+    co_return std::optional<QString>(cachedIDToken_);
 }
 
 QCoro::Task<> AuthService::refreshIDToken() {

@@ -47,7 +47,7 @@ public:
     QCoro::Task<QList<ReadingNote>> list() override {
         calls << QStringLiteral("list");
         co_await gate();
-        co_return listAnswer;
+        co_return QList<ReadingNote>(listAnswer); // a copy: g++ 12 moves from a co_returned member
     }
 
 Q_SIGNALS:
