@@ -16,7 +16,7 @@ class FakeAccountSession : public QObject, public AccountSession {
 public:
     bool signedIn = true;
     std::optional<QString> token = QStringLiteral("id-token-alice");
-    bool failToken = false;
+    QString tokenFailure; // when set, idToken() fails with this message
     bool isRestored = true;
     int tokenRequests = 0;
 
@@ -32,8 +32,8 @@ public:
     bool isSignedIn() const override { return signedIn; }
     QCoro::Task<std::optional<QString>> idToken() override {
         ++tokenRequests;
-        if (failToken)
-            throw AuthError::server(QStringLiteral("token refresh refused"));
+        if (!tokenFailure.isEmpty())
+            throw AuthError::server(tokenFailure);
         co_return signedIn ? token : std::nullopt;
     }
 
