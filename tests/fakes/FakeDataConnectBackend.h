@@ -67,9 +67,9 @@ private:
             const QString id = variables.value(u"id").toString();
             for (const Note& n : mine)
                 if (n.id == id)
-                    return ScriptedReply::json(
-                        400,
-                        R"({"error":{"code":400,"message":"duplicate key value violates unique constraint \"note_pkey\"","status":"FAILED_PRECONDITION"}})");
+                    return ScriptedReply::json(400, "{\"error\":{\"code\":400,\"message\":\"duplicate key "
+                                                    "value violates unique constraint note_pkey\","
+                                                    "\"status\":\"FAILED_PRECONDITION\"}}");
             mine.append({id,
                          variables.value(u"sourceText").toString(),
                          variables.value(u"translation").toString(),
