@@ -76,8 +76,12 @@ QCoro::Task<SingleInstance::Role> SingleInstance::start(QStringList urls) {
 QCoro::Task<bool> SingleInstance::handOver(QByteArray message) {
     QLocalSocket socket;
     auto coSocket = qCoro(socket);
-    if (!co_await coSocket.connectToServer(serverPath_, QIODevice::ReadWrite,
-                                           std::chrono::milliseconds(exchangeTimeoutMs)))
+    // A missing or dead socket fails at once on Unix; only a busy one is waited for.
+    socket.connectToServer(serverPath_);
+    if (socket.state() == QLocalSocket::UnconnectedState)
+        co_return false;
+    if (socket.state() != QLocalSocket::ConnectedState &&
+        !co_await coSocket.waitForConnected(std::chrono::milliseconds(exchangeTimeoutMs)))
         co_return false;
     socket.write(message);
     while (socket.bytesAvailable() < 1) {
