@@ -1,0 +1,10 @@
+#include "notes/NotesChangeNotifier.h"
+
+namespace norvexa {
+
+NotesChangeNotifier& NotesChangeNotifier::instance() {
+    static NotesChangeNotifier notifier;
+    return notifier;
+}
+
+} // namespace norvexa
