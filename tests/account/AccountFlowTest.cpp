@@ -8,7 +8,10 @@
 #include "fakes/FakeTokenService.h"
 #include "fakes/LogCapture.h"
 #include "fakes/RecordingUrlOpener.h"
+#include "notes/NotesStore.h"
 #include "notes/NotesSyncEngine.h"
+
+#include <QTemporaryDir>
 
 #include <QNetworkAccessManager>
 #include <QtTest>
@@ -119,6 +122,55 @@ private Q_SLOTS:
         for (const QString secret : {"first-refresh", "other-refresh", "refresh-alice", "id-alice",
                                      "test-api-key", "Bonjour", "why?"})
             QVERIFY2(!log.mentions(secret), qPrintable(secret));
+    }
+
+    // The same road over the real notes file on both sides.
+    void overTheNotesFile() {
+        fakes::FakeTokenService tokens;
+        fakes::FakeDataConnectBackend backend;
+        backend.userForToken = [&tokens](const QString& token) {
+            return tokens.idTokens.contains(token) ? std::optional(tokens.idTokens.value(token))
+                                                   : std::nullopt;
+        };
+        tokens.refreshTokens.insert("r-here", "bob");
+        tokens.refreshTokens.insert("r-there", "bob");
+        qputenv("FIREBASE_API_KEY", tokens.apiKey.toUtf8());
+        qputenv("NORVEXA_TOKEN_SERVICE_URL", tokens.server.baseUrl().toUtf8());
+        qputenv("NORVEXA_DATACONNECT_URL", backend.baseUrl().toUtf8());
+        QNetworkAccessManager network;
+        QTemporaryDir dir;
+        fakes::RecordingUrlOpener browser;
+
+        fakes::FakeSecretStore hereSecrets, thereSecrets;
+        hereSecrets.items = {{"refreshToken", "r-here"}, {"uid", "bob"}, {"email", "b@x.com"}};
+        thereSecrets.items = {{"refreshToken", "r-there"}, {"uid", "bob"}, {"email", "b@x.com"}};
+        NotesStore hereStore(dir.filePath("here/notes.json")), thereStore(dir.filePath("there/notes.json"));
+        AuthService hereAuth(hereSecrets, browser, network), thereAuth(thereSecrets, browser, network);
+        DataConnectHistory hereHistory(hereAuth, network), thereHistory(thereAuth, network);
+        NotesSyncEngine here(hereStore, hereHistory, hereAuth), there(thereStore, thereHistory, thereAuth);
+
+        const ReadingContext page{"web-url:https://example.com/a", "example.com",
+                                  ReadingContextSource::webURL};
+        ReadingNote n = note("Danke", {"formal?"});
+        hereStore.add(n, page);
+        hereStore.add(note("Bitte", {}), page);
+        fakes::awaitTask(here.pushPending());
+        n.followUps.append({QUuid::createUuid(), "plural?", "no"});
+        hereStore.update(n, page);
+        fakes::awaitTask(here.pushPending());
+        QVERIFY(hereStore.pendingSync().isEmpty());
+
+        fakes::awaitTask(there.pullAndMerge());
+        fakes::awaitTask(there.pushPending());
+        QCOMPARE(thereStore.allNotes().size(), 2);
+        QVERIFY(thereStore.pendingSync().isEmpty());
+        const auto& held = backend.notes.value("bob");
+        QCOMPARE(held.size(), 2);
+        const auto it = std::find_if(held.begin(), held.end(),
+                                     [&n](const auto& h) { return h.sourceText == n.sourceText; });
+        QVERIFY(it != held.end());
+        QCOMPARE(it->followUps.size(), 2);
+        QCOMPARE(it->followUps[1].question, QString("plural?"));
     }
 };
 
