@@ -69,6 +69,8 @@ private Q_SLOTS:
         QCOMPARE(run.done(), completes);
         if (completes)
             QCOMPARE(**run.result, (Items{{"uid", "u"}}));
+        GoogleOAuth::handleCallback(QUrl("norvexa://end")); // no wait outlives its instance
+        QTRY_VERIFY(run.done());
     }
 
     void callbackWithoutWaitingSignInIsIgnored() {
