@@ -59,6 +59,8 @@ inline constexpr BilingualText sampleNoteExplanation{
 // --- notes pill ---
 
 // --- account and sign-in ---
+inline constexpr BilingualText firebaseNotConfigured{u"Firebase is not configured.", u"Firebase 未配置。"};
+inline constexpr BilingualText signInDidNotFinish{u"Sign-in did not finish.", u"登录未完成"};
 
 // --- main window ---
 
