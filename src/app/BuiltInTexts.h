@@ -111,6 +111,8 @@ inline constexpr BilingualText pillEmptyList{u"No notes yet — select text and 
                                              u"还没有笔记 —— 选中文字,按两下 Option。"};
 
 // --- account and sign-in ---
+inline constexpr BilingualText firebaseNotConfigured{u"Firebase is not configured.", u"Firebase 未配置。"};
+inline constexpr BilingualText signInDidNotFinish{u"Sign-in did not finish.", u"登录未完成"};
 
 // --- main window ---
 

@@ -17,7 +17,8 @@ namespace norvexa {
 // every change. All members run on the main thread.
 class NotesStore final : public NotesStoring {
 public:
-    // storeFile absent: the default location (see defaultStoreFile()).
+    // storeFile absent: the default location (see defaultStoreFile()). An empty
+    // path keeps the store in memory only; each save then logs.
     explicit NotesStore(std::optional<QString> storeFile = std::nullopt);
     NotesStore(const NotesStore&) = delete;
     NotesStore& operator=(const NotesStore&) = delete;
@@ -42,6 +43,7 @@ public:
 
     QString storeFile() const { return m_storeFile; }
 
+    // One bucket of the file: public only so that the file's reader can build it.
     struct Bucket {
         ReadingContext context;
         QList<ReadingNote> notes;

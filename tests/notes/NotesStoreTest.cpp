@@ -312,6 +312,16 @@ private Q_SLOTS:
         QCOMPARE(store.allNotes().size(), 1);
     }
 
+    void storeWithoutAFolderKeepsNotesInMemory() {
+        NotesStore store{QString()};
+        QSignalSpy changed(&NotesChangeNotifier::instance(), &NotesChangeNotifier::norvexaNotesDidChange);
+        QTest::ignoreMessage(QtWarningMsg,
+                             "norvexa could not save notes: there is no private folder for the notes file");
+        store.add(makeNote(1, 100), makeContext(QStringLiteral("k1")));
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(pendingSummary(store), QStringLiteral("1:f/0"));
+    }
+
     void roundTrip() {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("a/b/notes.json"));
