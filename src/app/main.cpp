@@ -1,12 +1,61 @@
 #include "app/AppDelegate.h"
+#include "app/SingleInstance.h"
 #include "app/UnavailableDesktop.h"
 #include "platform/x11/X11Platform.h"
 
 #include <QApplication>
 #include <QIcon>
+#include <QLoggingCategory>
+#include <QTimer>
+
+#include <QCoroTask>
 
 #include <cstdio>
 #include <cstring>
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcLaunch, "norvexa.launch")
+
+// One norvexa per user: a second launch hands its URLs (or a reopen request)
+// to the running one and ends; the first one goes on to the launch sequence.
+// Everything built here stays alive for the whole run and is never destroyed:
+// nothing is written at exit.
+QCoro::Task<> launch(QStringList urls) {
+    try {
+        auto* instance = new norvexa::SingleInstance();
+        const norvexa::SingleInstance::Role role = co_await instance->start(std::move(urls));
+        if (role == norvexa::SingleInstance::Role::handedOver) {
+            QCoreApplication::exit(0);
+            co_return;
+        }
+        if (role == norvexa::SingleInstance::Role::failed) {
+            qCWarning(lcLaunch, "norvexa: another norvexa seems to run but did not answer; ending");
+            QCoreApplication::exit(1);
+            co_return;
+        }
+
+        norvexa::AppDelegate* delegate = nullptr;
+        auto* x11 = new norvexa::platform::x11::X11Platform();
+        if (x11->connection.isOpen()) {
+            delegate =
+                new norvexa::AppDelegate({x11->eventMonitors, x11->workspace, x11->trust, x11->elements,
+                                          x11->pasteboard, x11->keySynthesizer, x11->scriptRunner});
+        } else {
+            auto* none = new norvexa::UnavailableDesktop("no X11 display could be opened");
+            delegate = new norvexa::AppDelegate({*none, *none, *none, *none, *none, *none, *none});
+        }
+        delegate->applicationDidFinishLaunching();
+    } catch (const std::exception& e) {
+        qCCritical(lcLaunch).noquote() << "norvexa: the launch failed —" << e.what();
+        QCoreApplication::exit(1);
+    } catch (...) {
+        qCCritical(lcLaunch, "norvexa: the launch failed");
+        QCoreApplication::exit(1);
+    }
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     // Answered before any display is opened, so it works on a bare terminal too.
@@ -25,17 +74,12 @@ int main(int argc, char** argv) {
     // The floating panels come and go; closing one never ends the process.
     QApplication::setQuitOnLastWindowClosed(false);
 
-    // The desktop and the delegate must stay alive for the whole run: they are
-    // never destroyed, and nothing is written at exit.
-    norvexa::AppDelegate* delegate = nullptr;
-    auto* x11 = new norvexa::platform::x11::X11Platform();
-    if (x11->connection.isOpen()) {
-        delegate = new norvexa::AppDelegate({x11->eventMonitors, x11->workspace, x11->trust, x11->elements,
-                                             x11->pasteboard, x11->keySynthesizer, x11->scriptRunner});
-    } else {
-        auto* none = new norvexa::UnavailableDesktop("no X11 display could be opened");
-        delegate = new norvexa::AppDelegate({*none, *none, *none, *none, *none, *none, *none});
-    }
-    delegate->applicationDidFinishLaunching();
+    // The desktop entry starts "norvexa %u": every other argument is a URL.
+    QStringList urls;
+    for (const QString& argument : app.arguments().mid(1))
+        if (!argument.startsWith(u'-'))
+            urls.append(argument);
+    // Started from inside the loop, so a hand-off that ends the process can.
+    QTimer::singleShot(0, &app, [urls] { launch(urls); });
     return app.exec();
 }

@@ -255,6 +255,16 @@ private Q_SLOTS:
                  keptClipboard);
     }
 
+    // One norvexa per user: a second launch hands over to the running one and ends.
+    void secondLaunchHandsOver() {
+        const auto second = start(QStringLiteral(NORVEXA_BINARY), {});
+        QVERIFY(second->waitForFinished(5000));
+        QCOMPARE(second->exitStatus(), QProcess::NormalExit);
+        QCOMPARE(second->exitCode(), 0);
+        QCOMPARE(norvexa_->state(), QProcess::Running);
+        QVERIFY(!QString::fromUtf8(second->readAllStandardError()).contains(u"reading side live"));
+    }
+
     void cleanupTestCase() {
         for (auto* p : {sample_.get(), norvexa_.get(), clipboardOwner_.get(), tray_.get()}) {
             if (p && p->state() != QProcess::NotRunning) {
