@@ -17,14 +17,22 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcLaunch, "norvexa.launch")
 
+// What the launch builds, held for the whole run and never destroyed (nothing
+// is written at exit); held here so it stays reachable after the launch ends.
+struct Process {
+    norvexa::SingleInstance* instance = nullptr;
+    norvexa::platform::x11::X11Platform* x11 = nullptr;
+    norvexa::UnavailableDesktop* unavailable = nullptr;
+    norvexa::AppDelegate* delegate = nullptr;
+};
+Process process;
+
 // One norvexa per user: a second launch hands its URLs (or a reopen request)
 // to the running one and ends; the first one goes on to the launch sequence.
-// Everything built here stays alive for the whole run and is never destroyed:
-// nothing is written at exit.
 QCoro::Task<> launch(QStringList urls) {
     try {
-        auto* instance = new norvexa::SingleInstance();
-        const norvexa::SingleInstance::Role role = co_await instance->start(std::move(urls));
+        process.instance = new norvexa::SingleInstance();
+        const norvexa::SingleInstance::Role role = co_await process.instance->start(std::move(urls));
         if (role == norvexa::SingleInstance::Role::handedOver) {
             QCoreApplication::exit(0);
             co_return;
@@ -35,17 +43,17 @@ QCoro::Task<> launch(QStringList urls) {
             co_return;
         }
 
-        norvexa::AppDelegate* delegate = nullptr;
-        auto* x11 = new norvexa::platform::x11::X11Platform();
-        if (x11->connection.isOpen()) {
-            delegate =
+        process.x11 = new norvexa::platform::x11::X11Platform();
+        if (auto* x11 = process.x11; x11->connection.isOpen()) {
+            process.delegate =
                 new norvexa::AppDelegate({x11->eventMonitors, x11->workspace, x11->trust, x11->elements,
                                           x11->pasteboard, x11->keySynthesizer, x11->scriptRunner});
         } else {
-            auto* none = new norvexa::UnavailableDesktop("no X11 display could be opened");
-            delegate = new norvexa::AppDelegate({*none, *none, *none, *none, *none, *none, *none});
+            auto* none = process.unavailable =
+                new norvexa::UnavailableDesktop("no X11 display could be opened");
+            process.delegate = new norvexa::AppDelegate({*none, *none, *none, *none, *none, *none, *none});
         }
-        delegate->applicationDidFinishLaunching();
+        process.delegate->applicationDidFinishLaunching();
     } catch (const std::exception& e) {
         qCCritical(lcLaunch).noquote() << "norvexa: the launch failed —" << e.what();
         QCoreApplication::exit(1);
