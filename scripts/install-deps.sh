@@ -8,7 +8,8 @@ build_packages=(cmake ninja-build g++ pkg-config clang-format
   libx11-dev libxi-dev libxtst-dev libxfixes-dev libxres-dev libgl-dev)
 runtime_packages=(libsecret-1-0 gnome-keyring at-spi2-core dbus
   fonts-inter fonts-wqy-microhei fonts-noto-color-emoji bootstrap-icons)
-test_packages=(xvfb openbox xdotool xclip xterm trayer desktop-file-utils python3 procps)
+test_packages=(xvfb openbox xdotool xclip xterm trayer desktop-file-utils python3 procps
+  x11-utils python3-gi gir1.2-gtk-3.0 libatk-bridge2.0-0)
 
 want=("${build_packages[@]}" "${runtime_packages[@]}")
 if [ "${1:-}" = "--with-tests" ]; then

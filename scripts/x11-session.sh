@@ -42,6 +42,21 @@ done
 
 openbox >"$NORVEXA_SESSION_ROOT/openbox.log" 2>&1 &
 pids+=($!)
+# Wait until the window manager announces itself (EWMH), so the first window
+# of a test is managed and focused.
+if command -v xprop >/dev/null; then
+  for _ in $(seq 1 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    sleep 0.05
+  done
+fi
+
+# A tray host at the bottom edge, for status icons (the top stays free for panels).
+if command -v trayer >/dev/null; then
+  trayer --edge bottom --align right --widthtype request --height 24 --SetDockType true \
+    >"$NORVEXA_SESSION_ROOT/trayer.log" 2>&1 &
+  pids+=($!)
+fi
 
 if command -v gnome-keyring-daemon >/dev/null; then
   # A throwaway keyring, unlocked with a throwaway password, for the secret store.
