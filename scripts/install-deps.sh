@@ -5,7 +5,8 @@ set -euo pipefail
 
 build_packages=(cmake ninja-build g++ pkg-config clang-format
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev qcoro-qt6-dev qtkeychain-qt6-dev
-  libx11-dev libxi-dev libxtst-dev libxfixes-dev libxres-dev libgl-dev)
+  libx11-dev libxi-dev libxtst-dev libxfixes-dev libxres-dev libgl-dev
+  libbenchmark-dev)
 runtime_packages=(libsecret-1-0 gnome-keyring at-spi2-core dbus
   fonts-inter fonts-wqy-microhei fonts-noto-color-emoji bootstrap-icons)
 test_packages=(xvfb openbox xdotool xclip xterm trayer desktop-file-utils python3 procps
