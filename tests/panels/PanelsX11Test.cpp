@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QProcess>
 #include <QTest>
 #include <QWindow>
 
@@ -29,8 +30,12 @@ private:
     platform::x11::X11EventMonitors* monitors = nullptr;
     XTestDriver driver;
     testing::PanelSettings settings;
-    QWidget* other = nullptr; // a normal window the user is working in
+    QWidget* other = nullptr; // a normal window of ours the user is working in
     QLineEdit* otherField = nullptr;
+    // Another application's window. Not the bare desktop: the window manager
+    // switches desktops on a scroll there.
+    QProcess otherApp;
+    const QPoint inOtherApp{1000, 650};
 
     void settle(int ms = 150) {
         driver.sync();
@@ -70,12 +75,23 @@ private Q_SLOTS:
         other->setGeometry(100, 500, 400, 200);
         other->show();
         QVERIFY(QTest::qWaitForWindowExposed(other));
+
+        otherApp.start(QStringLiteral("xterm"),
+                       {QStringLiteral("-geometry"), QStringLiteral("40x10+900+600")});
+        QVERIFY2(otherApp.waitForStarted(), "needs xterm");
+        QTest::qWait(1500); // mapped and placed by the window manager
     }
-    void cleanupTestCase() { delete other; }
+    void cleanupTestCase() {
+        otherApp.kill();
+        otherApp.waitForFinished();
+        delete other;
+    }
 
     void init() {
-        other->activateWindow();
+        // A real click: the window manager may refuse a client's own activation request.
         otherField->setFocus();
+        clickAt(other->mapToGlobal(QPoint(300, 150)));
+        other->activateWindow();
         QTRY_VERIFY(other->isActiveWindow());
         driver.moveTo(1200, 150); // away from every panel
         settle(60);
@@ -101,12 +117,12 @@ private Q_SLOTS:
         QTest::addColumn<int>("button");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<bool>("closes");
-        QTest::newRow("click on the desktop") << "desktop" << 1 << "" << true;
-        QTest::newRow("scroll on the desktop") << "desktop" << 5 << "" << true;
+        QTest::newRow("click in another app") << "app" << 1 << "" << true;
+        QTest::newRow("scroll in another app") << "app" << 5 << "" << true;
         QTest::newRow("click in our other window") << "window" << 1 << "" << true;
         QTest::newRow("scroll in our other window") << "window" << 4 << "" << true;
-        QTest::newRow("click on the desktop, text") << "desktop" << 1 << "draft" << false;
-        QTest::newRow("scroll on the desktop, text") << "desktop" << 5 << "draft" << false;
+        QTest::newRow("click in another app, text") << "app" << 1 << "draft" << false;
+        QTest::newRow("scroll in another app, text") << "app" << 5 << "draft" << false;
         QTest::newRow("click on the island") << "island" << 1 << "" << false;
         QTest::newRow("scroll over the island") << "island" << 5 << "" << false;
     }
@@ -119,7 +135,7 @@ private Q_SLOTS:
         int closed = 0;
         showResult(*c, &closed);
         c->panelView()->followUpField()->setText(typed);
-        QPoint at(1300, 800);
+        QPoint at = inOtherApp;
         if (where == u"window")
             at = other->mapToGlobal(QPoint(300, 150));
         else if (where == u"island")
