@@ -55,8 +55,20 @@ inline constexpr BilingualText sampleNoteExplanation{
 // --- application (alerts, menus) ---
 
 // --- explanation island ---
+inline constexpr BilingualText islandFieldPlaceholder{u"Ask a follow-up…", u"继续问..."};
+inline constexpr BilingualText islandThinking{u"Thinking…", u"正在解释..."};
+inline constexpr BilingualText islandGlyph{u"✦", u"✦"};
+inline constexpr BilingualText islandQuestionPrefix{u"› ", u"› "};
+inline constexpr BilingualText islandErrorHeadline{u"norvexa needs a readable selection to continue.",
+                                                   u"norvexa needs a readable selection to continue."};
 
 // --- notes pill ---
+// "%lld" takes the number.
+inline constexpr BilingualText pillLabelEmpty{u"Notes", u"Notes"};
+inline constexpr BilingualText pillLabelCount{u"Notes %lld", u"Notes %lld"};
+inline constexpr BilingualText pillFollowUpBadge{u"↩ %lld", u"↩ %lld"};
+inline constexpr BilingualText pillEmptyList{u"No notes yet — select text and double-tap Option.",
+                                             u"还没有笔记 —— 选中文字,按两下 Option。"};
 
 // --- account and sign-in ---
 inline constexpr BilingualText firebaseNotConfigured{u"Firebase is not configured.", u"Firebase 未配置。"};

@@ -1,0 +1,34 @@
+#include "panels/FollowUpTextField.h"
+
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+namespace norvexa {
+
+FollowUpTextField::FollowUpTextField(QWidget* parent)
+    : QLineEdit(parent) {}
+
+void FollowUpTextField::focusInEvent(QFocusEvent* event) {
+    QLineEdit::focusInEvent(event);
+    if (hasFocus() && onFocus)
+        onFocus();
+}
+
+void FollowUpTextField::mousePressEvent(QMouseEvent* event) {
+    // Ask first: the panel must accept the focus before the press can give it.
+    if (onPressForKeyboard)
+        onPressForKeyboard();
+    QLineEdit::mousePressEvent(event);
+}
+
+void FollowUpTextField::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && onCancel) {
+        event->accept();
+        onCancel();
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+} // namespace norvexa
