@@ -5,13 +5,13 @@
 #include "panels/FollowUpTextField.h"
 #include "panels/IslandGeometry.h"
 #include "panels/IslandStyle.h"
+#include "ui/ElidedLabel.h"
 #include "ui/RoundedShape.h"
 #include "ui/UiFonts.h"
 
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -26,21 +26,11 @@ namespace {
 constexpr qreal cornerRadius = 22;
 constexpr qreal fieldCornerRadius = 8;
 
-QPalette textPalette(const QColor& color) {
-    QPalette p;
-    p.setColor(QPalette::WindowText, color);
-    p.setColor(QPalette::Text, color);
-    return p;
-}
-
-QLabel* makeLabel(const QString& text, const QFont& font, const QColor& color, const char* role) {
-    auto* label = new QLabel(text);
+// Plain text: model output is shown as typed, never as markup.
+ui::ElidedLabel* makeLabel(const QString& text, const QFont& font, const QColor& color, const char* role,
+                           int maxLines = 0) {
+    auto* label = new ui::ElidedLabel(text, font, color, maxLines);
     label->setObjectName(QString::fromLatin1(role));
-    // Model output is shown as typed, never as markup.
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(font);
-    label->setPalette(textPalette(color));
-    label->setAttribute(Qt::WA_TranslucentBackground);
     return label;
 }
 } // namespace
@@ -70,15 +60,15 @@ ResultPanelView::ResultPanelView(const IslandContent& content, const std::option
     auto* header = new QHBoxLayout;
     header->setSpacing(8);
     header->setContentsMargins(0, 0, 0, 0);
-    QLabel* glyph =
-        makeLabel(texts::islandGlyph.forEnglish(english), glyphFont, IslandStyle::accent(), "glyph");
+    ui::ElidedLabel* glyph =
+        makeLabel(texts::islandGlyph.forEnglish(english), glyphFont, IslandStyle::accent(), "glyph", 1);
     glyph->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    glyph->setFixedWidth(QFontMetrics(glyphFont).horizontalAdvance(glyph->text()) + 1);
     glyph->setContentsMargins(
         0, std::max(0, QFontMetrics(headlineFont).ascent() - QFontMetrics(glyphFont).ascent()), 0, 0);
     const QString headlineText =
         content.kind == IslandContent::Kind::loading ? content.loadingText : content.result.explanation;
-    QLabel* headline = makeLabel(headlineText, headlineFont, IslandStyle::primaryText(), "headline");
-    headline->setWordWrap(true);
+    ui::ElidedLabel* headline = makeLabel(headlineText, headlineFont, IslandStyle::primaryText(), "headline");
     headline->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     header->addWidget(glyph, 0, Qt::AlignTop);
     header->addWidget(headline, 1, Qt::AlignTop);
@@ -109,16 +99,28 @@ ResultPanelView::ResultPanelView(const IslandContent& content, const std::option
     scroll_->setObjectName(QStringLiteral("scroll"));
     scroll_->setFrameShape(QFrame::NoFrame);
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // The scroller overlays the text instead of narrowing it (rewrapping every row).
+    scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll_->setWidgetResizable(true);
     scroll_->setAttribute(Qt::WA_TranslucentBackground);
     scroll_->viewport()->setAutoFillBackground(false);
-    // A thin light knob that stays out of the text's way.
-    scroll_->verticalScrollBar()->setStyleSheet(QStringLiteral(
+    overlayScroller_ = new QScrollBar(Qt::Vertical, scroll_);
+    overlayScroller_->setObjectName(QStringLiteral("overlayScroller"));
+    overlayScroller_->setStyleSheet(QStringLiteral(
         "QScrollBar:vertical{width:6px;background:transparent;margin:0;}"
         "QScrollBar::handle:vertical{background:rgba(255,255,255,90);border-radius:3px;min-height:24px;}"
         "QScrollBar::add-line:vertical,QScrollBar::sub-line:vertical{height:0;}"
         "QScrollBar::add-page:vertical,QScrollBar::sub-page:vertical{background:transparent;}"));
+    overlayScroller_->hide();
+    QScrollBar* inner = scroll_->verticalScrollBar();
+    connect(inner, &QScrollBar::rangeChanged, overlayScroller_, [this](int min, int max) {
+        overlayScroller_->setRange(min, max);
+        overlayScroller_->setPageStep(scroll_->verticalScrollBar()->pageStep());
+        overlayScroller_->setVisible(max > min);
+    });
+    connect(inner, &QScrollBar::valueChanged, overlayScroller_, &QScrollBar::setValue);
+    connect(overlayScroller_, &QScrollBar::valueChanged, inner, &QScrollBar::setValue);
+    scroll_->installEventFilter(this);
     scroll_->setWidget(body);
     body->setAutoFillBackground(false); // setWidget turned it on
     // As tall as the body, but never more than the scroll limit.
@@ -167,11 +169,10 @@ ResultPanelView::ResultPanelView(const IslandContent& content, const std::option
     }
 }
 
-QLabel* ResultPanelView::addRow(QVBoxLayout* layout, const QString& text, const QFont& font,
-                                const QColor& color, const char* role, int spacingBefore) {
+ui::ElidedLabel* ResultPanelView::addRow(QVBoxLayout* layout, const QString& text, const QFont& font,
+                                         const QColor& color, const char* role, int spacingBefore) {
     layout->addSpacing(spacingBefore);
-    QLabel* label = makeLabel(text, font, color, role);
-    label->setWordWrap(true);
+    ui::ElidedLabel* label = makeLabel(text, font, color, role);
     layout->addWidget(label);
     return label;
 }
@@ -199,6 +200,12 @@ void ResultPanelView::focusFollowUpField() {
 int ResultPanelView::fittingHeight() const {
     layout()->activate();
     return layout()->totalSizeHint().height();
+}
+
+bool ResultPanelView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == scroll_ && event->type() == QEvent::Resize && overlayScroller_)
+        overlayScroller_->setGeometry(scroll_->width() - 6, 0, 6, scroll_->height());
+    return QWidget::eventFilter(watched, event);
 }
 
 void ResultPanelView::keyPressEvent(QKeyEvent* event) {

@@ -8,12 +8,15 @@
 #include <functional>
 #include <optional>
 
-class QLabel;
 #include <QScrollArea>
+#include <QScrollBar>
 class QVBoxLayout;
 
 namespace norvexa {
 
+namespace ui {
+class ElidedLabel;
+}
 class FollowUpTextField;
 
 // The view that fills the island: a dark sheet with round bottom corners, the
@@ -49,18 +52,20 @@ public:
     int fittingHeight() const;
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QLabel* addRow(QVBoxLayout* layout, const QString& text, const QFont& font, const QColor& color,
-                   const char* role, int spacingBefore);
+    ui::ElidedLabel* addRow(QVBoxLayout* layout, const QString& text, const QFont& font, const QColor& color,
+                            const char* role, int spacingBefore);
     void submitFromField();
 
     Callbacks callbacks_;
     QWidget* followUpContainer_ = nullptr;
     FollowUpTextField* field_ = nullptr;
     QPointer<QScrollArea> scroll_;
+    QScrollBar* overlayScroller_ = nullptr;
 };
 
 } // namespace norvexa

@@ -5,8 +5,10 @@
 
 namespace norvexa::ui {
 
-// A label that wraps its text on at most maxLines lines and ends the last one
-// with an ellipsis when the text does not fit.
+// A plain-text label that wraps its text on at most maxLines lines (any
+// number when maxLines is 0) and ends the last one with an ellipsis when the
+// text does not fit. Its line breaks are kept per width, so the many layout
+// passes of a rebuild shape each text once or twice, not on every pass.
 class ElidedLabel : public QWidget {
     Q_OBJECT
 public:
@@ -27,11 +29,16 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QStringList linesFor(int width) const;
+    const QStringList& linesFor(int width) const;
+    QStringList breakLines(int width) const;
 
     QString text_;
     QColor color_;
     int maxLines_;
+    // The two widths asked for last (a layout pass and the final geometry).
+    mutable int cachedWidth_[2] = {-1, -1};
+    mutable QStringList cachedLines_[2];
+    mutable int nextSlot_ = 0;
 };
 
 } // namespace norvexa::ui

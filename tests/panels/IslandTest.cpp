@@ -7,6 +7,7 @@
 #include "panels/KeyablePanel.h"
 #include "panels/ResultPanelController.h"
 #include "panels/ResultPanelView.h"
+#include "ui/ElidedLabel.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -43,7 +44,7 @@ struct Island {
 // "role: text" for every label of the view, top to bottom.
 QStringList rows(const ResultPanelView* view) {
     QStringList out;
-    for (const QLabel* label : view->findChildren<QLabel*>())
+    for (const ui::ElidedLabel* label : view->findChildren<ui::ElidedLabel*>())
         out.append(label->objectName() + QStringLiteral(": ") + label->text());
     return out;
 }

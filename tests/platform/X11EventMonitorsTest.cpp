@@ -8,6 +8,7 @@
 
 #include <QGuiApplication>
 #include <QTest>
+#include <QWindow>
 
 using namespace norvexa::platform;
 using norvexa::testing::XTestDriver;
@@ -98,10 +99,8 @@ private Q_SLOTS:
         driver.click(4);
         settle(150);
         monitors->removeMonitor(token);
-        // The right click on the bare desktop opened the window manager's menu,
-        // which grabs the pointer: close it so later tests get their clicks.
-        driver.tap("Escape");
-        settle(100);
+        driver.tap("Escape"); // closes the window manager's desktop menu the right click opened
+        settle();
 
         auto find = [&](EventType type) -> std::optional<InputEvent> {
             for (const auto& e : seen)
@@ -125,6 +124,41 @@ private Q_SLOTS:
         for (const auto& e : seen)
             downs += e.type == EventType::leftMouseDown;
         QCOMPARE(downs, 1); // master devices only: no doubled events
+    }
+
+    // Input that reaches our own window goes to the local monitors only.
+    void ourWindowGoesToLocalMonitors() {
+        QWindow window;
+        window.setGeometry(200, 200, 300, 200);
+        window.show();
+        window.requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QList<InputEvent> global, local;
+        const EventMask events = EventType::leftMouseDown | EventType::keyDown | EventType::flagsChanged;
+        const auto g = monitors->addGlobalMonitor(events, [&](const InputEvent& e) { global.append(e); });
+        const auto l = monitors->addLocalMonitor(events, [&](const InputEvent& e) {
+            local.append(e);
+            return false;
+        });
+        const QPoint inside = window.geometry().center();
+        driver.moveTo(inside.x(), inside.y());
+        settle();
+        driver.click(1);
+        driver.tap("Escape");
+        driver.tap("Alt_L");
+        settle(200);
+        monitors->removeMonitor(g);
+        monitors->removeMonitor(l);
+        QVERIFY(global.isEmpty());
+        QList<EventType> types;
+        for (const auto& e : local)
+            types.append(e.type);
+        QVERIFY(types.contains(EventType::leftMouseDown));
+        QVERIFY(types.contains(EventType::flagsChanged));
+        const auto key = std::find_if(local.begin(), local.end(),
+                                      [](const auto& e) { return e.type == EventType::keyDown; });
+        QVERIFY(key != local.end());
+        QCOMPARE(key->keyCode, KeyCode::escape);
     }
 };
 

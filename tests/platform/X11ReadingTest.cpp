@@ -122,6 +122,18 @@ private Q_SLOTS:
         QCOMPARE(clipboard(u"application/x-norvexa-probe"_s), QByteArray("probe\x00\x01", 7));
     }
 
+    void copyRouteKeepsFormatSentInPieces() {
+        QProcess* owner = start(QStringLiteral(NORVEXA_XTEST), {u"incr:300000"_s});
+        QVERIFY(owner);
+        QVERIFY(owner->waitForReadyRead(5000));
+        QVERIFY(sample({u"--mode"_s, u"painted"_s, u"--text"_s, u"copied"_s, u"--no-primary"_s}, false));
+        QCOMPARE(reader->currentSelectedText(), std::optional<QString>(u"copied"_s));
+        const QByteArray big = clipboard(u"application/x-norvexa-big"_s);
+        QCOMPARE(big.size(), 300000);
+        QCOMPARE(big.left(3), QByteArray("abc"));
+        QCOMPARE(clipboard(u"UTF8_STRING"_s), QByteArray("big"));
+    }
+
     void ignoredCopyGivesAbsentAndLeavesClipboard() {
         QProcess* owner =
             start(QStringLiteral(NORVEXA_SAMPLE_WINDOW), {u"--mode"_s, u"owner"_s, u"--text"_s, u"kept"_s});

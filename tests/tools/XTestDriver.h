@@ -27,6 +27,9 @@ public:
     // Maps a window without WM_NAME or _NET_WM_NAME (class "norvexa-untitled")
     // and serves it until the process is killed.
     static int showUntitledWindow();
+    // Owns the clipboard with "big" as text and `size` bytes of
+    // application/x-norvexa-big, sent in 64 KiB pieces (INCR); until killed.
+    static int serveClipboardInPieces(int size);
     // Waits until the server has handled everything sent so far.
     void sync();
 

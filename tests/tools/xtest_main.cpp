@@ -2,6 +2,7 @@
 //   down:KEYSYM  up:KEYSYM  tap:KEYSYM  move:X,Y  press:BUTTON  release:BUTTON
 //   click:BUTTON  sleep:MS
 //   window        maps a window with no title of any kind and stays until killed
+//   incr:BYTES    owns the clipboard and sends one format in pieces (INCR)
 #include "XTestDriver.h"
 
 #include <QString>
@@ -35,6 +36,8 @@ int main(int argc, char** argv) {
             driver.click(arg.toInt());
         else if (verb == u"window")
             return norvexa::testing::XTestDriver::showUntitledWindow();
+        else if (verb == u"incr")
+            return norvexa::testing::XTestDriver::serveClipboardInPieces(arg.toInt());
         else if (verb == u"sleep") {
             driver.sync();
             QThread::msleep(arg.toULong());

@@ -33,6 +33,11 @@ QList<AccessibleElement> readReferences(const QDBusArgument& arg) {
 
 AtspiClient::AtspiClient() = default;
 
+AtspiClient::~AtspiClient() {
+    if (m_bus)
+        QDBusConnection::disconnectFromBus(m_bus->name());
+}
+
 bool AtspiClient::isAvailable() {
     if (m_bus && m_bus->isConnected())
         return true;
@@ -48,8 +53,10 @@ bool AtspiClient::isAvailable() {
     const QString address = reply.arguments().first().toString();
     if (address.isEmpty())
         return false;
-    QDBusConnection::disconnectFromBus(QStringLiteral("norvexa-atspi"));
-    QDBusConnection bus = QDBusConnection::connectToBus(address, QStringLiteral("norvexa-atspi"));
+    // A name of this client's own: another client's connection stays untouched.
+    const QString name = QStringLiteral("norvexa-atspi-%1").arg(quintptr(this), 0, 16);
+    QDBusConnection::disconnectFromBus(name);
+    QDBusConnection bus = QDBusConnection::connectToBus(address, name);
     if (!bus.isConnected())
         return false;
     m_bus = bus;

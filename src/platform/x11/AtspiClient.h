@@ -29,6 +29,9 @@ public:
     static constexpr uint roleDocumentWeb = 95;
 
     AtspiClient();
+    ~AtspiClient();
+    AtspiClient(const AtspiClient&) = delete;
+    AtspiClient& operator=(const AtspiClient&) = delete;
 
     bool isAvailable();
     std::optional<AccessibleElement> application(qint64 processIdentifier);

@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QLoggingCategory>
+#include <QSet>
 #include <QSocketNotifier>
 
 #include <poll.h>
@@ -22,13 +23,13 @@ namespace norvexa::platform::x11 {
 
 namespace {
 
-Display* ourDisplay = nullptr;
+QSet<Display*> ourDisplays;
 XErrorHandler previousHandler = nullptr;
 
 // Windows vanish between our look-ups all the time; an error must never end the
 // process (Xlib's default handler exits).
 int ignoreErrors(Display* display, XErrorEvent* error) {
-    if (display != ourDisplay && previousHandler)
+    if (!ourDisplays.contains(display) && previousHandler)
         return previousHandler(display, error);
     if (error->error_code != BadWindow && error->error_code != BadDrawable)
         qCDebug(lcX11) << "X error" << int(error->error_code) << "request" << int(error->request_code);
@@ -44,7 +45,7 @@ X11Connection::X11Connection(QObject* parent)
         qCWarning(lcX11) << "cannot open the X display";
         return;
     }
-    ourDisplay = m_display;
+    ourDisplays.insert(m_display);
     XErrorHandler old = XSetErrorHandler(ignoreErrors);
     if (old != ignoreErrors)
         previousHandler = old;
@@ -87,8 +88,7 @@ X11Connection::~X11Connection() {
     delete m_notifier;
     XDestroyWindow(m_display, m_helperWindow);
     XCloseDisplay(m_display);
-    if (ourDisplay == m_display)
-        ourDisplay = nullptr;
+    ourDisplays.remove(m_display);
 }
 
 unsigned long X11Connection::atom(const char* name) {

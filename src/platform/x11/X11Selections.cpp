@@ -92,18 +92,46 @@ std::optional<X11Selections::Target> X11Selections::convert(unsigned long select
     XConvertSelection(display, selection, target, property, requestor, CurrentTime);
     XFlush(display);
     XEvent reply;
-    const bool answered = m_connection->waitForEvent(
+    const bool replied = m_connection->waitForEvent(
         [requestor, selection](const XEvent& e) {
             return e.type == SelectionNotify && e.xselection.requestor == requestor &&
                    e.xselection.selection == selection;
         },
         timeoutMs, reply);
-    if (!answered || reply.xselection.property == 0)
+    if (!replied || reply.xselection.property == 0)
         return std::nullopt;
-    const auto prop = m_connection->windowProperty(requestor, reply.xselection.property, 0, true);
-    if (!prop || prop->type == m_connection->atom("INCR"))
-        return std::nullopt; // transfers in pieces are not kept
-    return Target{atomName(display, target), prop->type, prop->format, prop->data};
+    const Atom answered = reply.xselection.property;
+    const auto prop = m_connection->windowProperty(requestor, answered, 0, true);
+    if (!prop)
+        return std::nullopt;
+    if (prop->type != m_connection->atom("INCR"))
+        return Target{atomName(display, target), prop->type, prop->format, prop->data};
+
+    // In pieces: deleting the property (done by the read) asks for the next
+    // one; an empty piece ends the transfer.
+    Target whole{atomName(display, target), 0, 8, {}};
+    QDeadlineTimer deadline(transferTimeoutMs * 4);
+    for (;;) {
+        XEvent event;
+        const bool more = m_connection->waitForEvent(
+            [requestor, answered](const XEvent& e) {
+                return e.type == PropertyNotify && e.xproperty.window == requestor &&
+                       e.xproperty.atom == answered && e.xproperty.state == PropertyNewValue;
+            },
+            int(qMax<qint64>(1, qMin<qint64>(deadline.remainingTime(), transferTimeoutMs))), event);
+        if (!more)
+            return std::nullopt;
+        const auto piece = m_connection->windowProperty(requestor, answered, 0, true);
+        if (!piece)
+            continue; // the notice of the INCR property itself, read already
+        if (piece->data.isEmpty())
+            return whole.type ? std::optional<Target>(whole) : std::nullopt;
+        whole.type = piece->type;
+        whole.format = piece->format;
+        whole.data += piece->data;
+        if (whole.data.size() > maxTransferBytes)
+            return std::nullopt;
+    }
 }
 
 std::optional<QList<X11Selections::Target>> X11Selections::readAll(const char* selectionName) {

@@ -22,6 +22,7 @@ class X11Selections : public QObject {
     Q_OBJECT
 public:
     static constexpr int transferTimeoutMs = 250;
+    static constexpr qsizetype maxTransferBytes = 32 * 1024 * 1024;
 
     struct Target {
         QString name;           // the target atom's name ("UTF8_STRING", "text/html")
@@ -36,7 +37,7 @@ public:
     unsigned long owner(const char* selection);
     bool weOwn(const char* selection);
     // Every target the owner offers, read within one overall time-out; the
-    // X bookkeeping targets and transfers in pieces (INCR) are left out.
+    // X bookkeeping targets and what cannot be read in time are left out.
     std::optional<QList<Target>> readAll(const char* selection);
     std::optional<QString> readText(const char* selection);
     // Owns the selection and serves these targets until another client takes it.
