@@ -176,9 +176,12 @@ private Q_SLOTS:
         QProcess* untitled = start(QStringLiteral(NORVEXA_XTEST), {u"window"_s});
         QVERIFY(untitled);
         QVERIFY(waitFrontmost(untitled));
+        // The window manager may still be moving the focus away from the window
+        // just closed, briefly to a window of its own.
+        QTRY_COMPARE_WITH_TIMEOUT(tracker.currentContext().value_or(ReadingContext{}).key,
+                                  u"window-session:norvexa-untitled"_s, 3000);
         context = tracker.currentContext();
         QVERIFY(context);
-        QCOMPARE(context->key, u"window-session:norvexa-untitled"_s);
         QCOMPARE(context->displayName, u"norvexa-untitled"_s);
         QCOMPARE(context->source, ReadingContextSource::windowSession);
     }
