@@ -178,7 +178,8 @@ ui::ElidedLabel* ResultPanelView::addRow(QVBoxLayout* layout, const QString& tex
 }
 
 bool ResultPanelView::hasPendingFollowUpText() const {
-    return field_ && !text::isBlank(field_->text());
+    // Text still being composed in an input method counts: it is what the field shows.
+    return field_ && !(text::isBlank(field_->text()) && text::isBlank(field_->composingText()));
 }
 
 void ResultPanelView::scrollToBottom() {
