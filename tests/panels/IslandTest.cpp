@@ -166,6 +166,9 @@ private Q_SLOTS:
         QCOMPARE(f.y() + f.height(), double(screen.height()));
         QVERIFY(f.height() >= 96);
         QCOMPARE(island.controller->panel()->geometry().topLeft(), QPoint(screen.width() / 2 - 260, 0));
+        // Shorter than the minimum: the content still starts 14 below the top (no inset offscreen).
+        QVERIFY(island.view()->fittingHeight() < 96);
+        QTRY_COMPARE(island.view()->scrollView()->y(), 14);
 
         island.controller->showResult(sampleResult(), std::nullopt, std::nullopt, {}, [] {});
         const QRectF before = island.frame();
