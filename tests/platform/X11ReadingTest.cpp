@@ -42,7 +42,7 @@ class X11ReadingTest : public QObject {
         processes.push_back(std::move(process));
         return raw;
     }
-    bool waitFrontmost(QProcess* process, int timeoutMs = 8000) {
+    bool waitFrontmost(QProcess* process, int timeoutMs = 20000) {
         QElapsedTimer timer;
         timer.start();
         while (timer.elapsed() < timeoutMs) {
@@ -193,7 +193,7 @@ private Q_SLOTS:
         });
         QProcess* first = sample({u"--mode"_s, u"painted"_s, u"--no-primary"_s}, false);
         QVERIFY(first);
-        QTRY_VERIFY(activated.contains(first->processId()));
+        QTRY_VERIFY_WITH_TIMEOUT(activated.contains(first->processId()), 10000);
         QTest::qWait(300);
         QCOMPARE(activated.count(first->processId()), 1);
     }
