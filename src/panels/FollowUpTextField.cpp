@@ -1,6 +1,7 @@
 #include "panels/FollowUpTextField.h"
 
 #include <QFocusEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 
@@ -13,6 +14,12 @@ void FollowUpTextField::focusInEvent(QFocusEvent* event) {
     QLineEdit::focusInEvent(event);
     if (hasFocus() && onFocus)
         onFocus();
+}
+
+void FollowUpTextField::inputMethodEvent(QInputMethodEvent* event) {
+    // Every event carries the whole composition; a commit carries none.
+    composing_ = event->preeditString();
+    QLineEdit::inputMethodEvent(event);
 }
 
 void FollowUpTextField::mousePressEvent(QMouseEvent* event) {

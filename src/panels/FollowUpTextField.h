@@ -18,10 +18,17 @@ public:
     std::function<void()> onPressForKeyboard;
     std::function<void()> onCancel;
 
+    // What an input method is composing in the field: shown, but not yet part of text().
+    const QString& composingText() const { return composing_; }
+
 protected:
     void focusInEvent(QFocusEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    QString composing_;
 };
 
 } // namespace norvexa

@@ -167,6 +167,8 @@ ResultPanelView::ResultPanelView(const IslandContent& content, const std::option
         };
         connect(field_, &QLineEdit::returnPressed, this, &ResultPanelView::submitFromField);
     }
+    // Height the 96-point minimum adds goes below the content, which stays 14 points under the inset.
+    outer->addStretch(1);
 }
 
 ui::ElidedLabel* ResultPanelView::addRow(QVBoxLayout* layout, const QString& text, const QFont& font,
@@ -178,7 +180,8 @@ ui::ElidedLabel* ResultPanelView::addRow(QVBoxLayout* layout, const QString& tex
 }
 
 bool ResultPanelView::hasPendingFollowUpText() const {
-    return field_ && !text::isBlank(field_->text());
+    // Text still being composed in an input method counts: it is what the field shows.
+    return field_ && !(text::isBlank(field_->text()) && text::isBlank(field_->composingText()));
 }
 
 void ResultPanelView::scrollToBottom() {

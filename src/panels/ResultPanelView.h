@@ -39,7 +39,7 @@ public:
     ResultPanelView(const IslandContent& content, const std::optional<ReadingContext>& context,
                     double topInset, bool english, Callbacks callbacks, QWidget* parent = nullptr);
 
-    // The field's text, trimmed, is not empty.
+    // The field's text (with what an input method is composing), trimmed, is not empty.
     bool hasPendingFollowUpText() const;
     // Both run on a later turn of the event loop, after the rebuild is done.
     void scrollToBottom();

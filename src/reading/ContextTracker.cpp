@@ -9,6 +9,34 @@ using namespace Qt::StringLiterals;
 
 namespace norvexa {
 
+namespace {
+// The host exactly as the address writes it: QUrl folds its case and turns
+// international names into their ASCII form, and the display name must not.
+QString hostAsWritten(const QString& address) {
+    if (QUrl(address).host().isEmpty())
+        return {};
+    const qsizetype scheme = address.indexOf(u':');
+    if (scheme < 0 || QStringView(address).mid(scheme + 1, 2) != u"//")
+        return {};
+    QStringView authority = QStringView(address).mid(scheme + 3);
+    for (qsizetype i = 0; i < authority.size(); ++i) {
+        if (authority[i] == u'/' || authority[i] == u'?' || authority[i] == u'#') {
+            authority = authority.left(i);
+            break;
+        }
+    }
+    if (const qsizetype at = authority.lastIndexOf(u'@'); at >= 0)
+        authority = authority.mid(at + 1);
+    if (authority.startsWith(u'[')) { // an IPv6 literal, named without its brackets
+        const qsizetype close = authority.indexOf(u']');
+        return close > 0 ? authority.mid(1, close - 1).toString() : QString();
+    }
+    if (const qsizetype port = authority.lastIndexOf(u':'); port >= 0)
+        authority = authority.left(port);
+    return authority.toString();
+}
+} // namespace
+
 ContextTracker::ContextTracker(platform::Workspace& workspace, platform::AccessibilityTrust& trust,
                                platform::AccessibilityElements& elements, BrowserContextResolver resolver)
     : m_workspace(workspace)
@@ -37,7 +65,7 @@ ReadingContext ContextTracker::contextFor(const platform::RunningApplication& ap
     const QString identity = app.bundleIdentifier.isEmpty() ? name : app.bundleIdentifier;
 
     if (address) {
-        const QString host = QUrl(*address).host(QUrl::FullyEncoded);
+        const QString host = hostAsWritten(*address);
         const QString display = !host.isEmpty() ? host : title ? *title : name;
         return {u"web-url:"_s + *address, display, ReadingContextSource::webURL};
     }

@@ -10,6 +10,7 @@
 #include "ui/ElidedLabel.h"
 
 #include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QScreen>
 #include <QScrollArea>
@@ -165,6 +166,9 @@ private Q_SLOTS:
         QCOMPARE(f.y() + f.height(), double(screen.height()));
         QVERIFY(f.height() >= 96);
         QCOMPARE(island.controller->panel()->geometry().topLeft(), QPoint(screen.width() / 2 - 260, 0));
+        // Shorter than the minimum: the content still starts 14 below the top (no inset offscreen).
+        QVERIFY(island.view()->fittingHeight() < 96);
+        QTRY_COMPARE(island.view()->scrollView()->y(), 14);
 
         island.controller->showResult(sampleResult(), std::nullopt, std::nullopt, {}, [] {});
         const QRectF before = island.frame();
@@ -254,6 +258,26 @@ private Q_SLOTS:
         }
         QCOMPARE(!island.controller->isVisible(), closes);
         QCOMPARE(closed, closes ? 1 : 0);
+    }
+
+    void compositionGuardsTheIsland() {
+        // Pinyin still being composed is in the field, though not yet in its text.
+        Island island;
+        island.controller->showResult(sampleResult(), std::nullopt, std::nullopt, {}, [] {});
+        QInputMethodEvent composing(QStringLiteral("weishenme"), {});
+        QCoreApplication::sendEvent(island.field(), &composing);
+        QVERIFY(island.field()->text().isEmpty());
+        island.pointer = QPointF(20, 20);
+        island.monitors.sendLocal(inputEvent(EventType::scrollWheel));
+        QVERIFY(island.controller->isVisible());
+        // Committed, then cleared: the island closes again.
+        QInputMethodEvent commit;
+        commit.setCommitString(QString::fromUtf8("为什么"));
+        QCoreApplication::sendEvent(island.field(), &commit);
+        QCOMPARE(island.field()->text(), QString::fromUtf8("为什么"));
+        island.field()->clear();
+        island.monitors.sendLocal(inputEvent(EventType::scrollWheel));
+        QVERIFY(!island.controller->isVisible());
     }
 
     void escapeKeyMonitor() {

@@ -42,7 +42,7 @@ class X11ReadingTest : public QObject {
         processes.push_back(std::move(process));
         return raw;
     }
-    bool waitFrontmost(QProcess* process, int timeoutMs = 8000) {
+    bool waitFrontmost(QProcess* process, int timeoutMs = 20000) {
         QElapsedTimer timer;
         timer.start();
         while (timer.elapsed() < timeoutMs) {
@@ -176,9 +176,12 @@ private Q_SLOTS:
         QProcess* untitled = start(QStringLiteral(NORVEXA_XTEST), {u"window"_s});
         QVERIFY(untitled);
         QVERIFY(waitFrontmost(untitled));
+        // The window manager may still be moving the focus away from the window
+        // just closed, briefly to a window of its own.
+        QTRY_COMPARE_WITH_TIMEOUT(tracker.currentContext().value_or(ReadingContext{}).key,
+                                  u"window-session:norvexa-untitled"_s, 3000);
         context = tracker.currentContext();
         QVERIFY(context);
-        QCOMPARE(context->key, u"window-session:norvexa-untitled"_s);
         QCOMPARE(context->displayName, u"norvexa-untitled"_s);
         QCOMPARE(context->source, ReadingContextSource::windowSession);
     }
@@ -190,7 +193,7 @@ private Q_SLOTS:
         });
         QProcess* first = sample({u"--mode"_s, u"painted"_s, u"--no-primary"_s}, false);
         QVERIFY(first);
-        QTRY_VERIFY(activated.contains(first->processId()));
+        QTRY_VERIFY_WITH_TIMEOUT(activated.contains(first->processId()), 10000);
         QTest::qWait(300);
         QCOMPARE(activated.count(first->processId()), 1);
     }

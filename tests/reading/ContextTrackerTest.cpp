@@ -27,6 +27,13 @@ private Q_SLOTS:
         QTest::newRow("web page by host")
             << chrome << S(u"Docs"_s) << S(u"https://example.org/a?b=1"_s)
             << u"web-url:https://example.org/a?b=1"_s << u"example.org"_s << ReadingContextSource::webURL;
+        QTest::newRow("web host as written, without user and port")
+            << chrome << S(u"Docs"_s) << S(u"https://me@Docs.Example.ORG:8443/a"_s)
+            << u"web-url:https://me@Docs.Example.ORG:8443/a"_s << u"Docs.Example.ORG"_s
+            << ReadingContextSource::webURL;
+        QTest::newRow("web host IPv6")
+            << chrome << S(u"Docs"_s) << S(u"http://[::1]:8080/"_s) << u"web-url:http://[::1]:8080/"_s
+            << u"::1"_s << ReadingContextSource::webURL;
         QTest::newRow("web without host takes title")
             << chrome << S(u"page.html"_s) << S(u"file:///tmp/page.html"_s)
             << u"web-url:file:///tmp/page.html"_s << u"page.html"_s << ReadingContextSource::webURL;
