@@ -189,6 +189,8 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(island().has_value(), 2000);
         qInfo() << "island after" << sinceTap.elapsed() << "ms";
         noteFocus();
+        if (const auto loading = island())
+            screenshot(QStringLiteral("island-loading.png"), loading->frame.adjusted(-8, 0, 8, 8));
         QTRY_VERIFY_WITH_TIMEOUT(atspi_.shows(pidOf(norvexa_), QStringLiteral("中间件")), 5000);
         noteFocus();
         const auto shown = island();
@@ -244,6 +246,8 @@ private Q_SLOTS:
         for (const auto& node : atspi_.showingNodesOf(pidOf(norvexa_)))
             if (node.name == u"Notes 1" && !node.extents.isEmpty())
                 screenshot(QStringLiteral("pill.png"), node.extents.adjusted(-8, -8, 8, 8));
+
+        screenshot(QStringLiteral("desktop.png"), QRect(QPoint(0, 0), desktop_.screenSize()));
 
         // 5. The sample window held the focus whenever the user was not typing in
         // the island, and the clipboard holds what it held before.
