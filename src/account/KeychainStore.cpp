@@ -1,5 +1,6 @@
 #include "account/KeychainStore.h"
 
+#include <QStringDecoder>
 #include <QTimer>
 
 #include <QCoroSignal>
@@ -34,7 +35,14 @@ QCoro::Task<std::optional<QString>> KeychainStore::get(QString account) {
     co_await runJob(job.get());
     if (job->error() != QKeychain::NoError)
         co_return std::nullopt;
-    co_return job->textData();
+    // Bytes that are not UTF-8 (an item another program stored) read as absent,
+    // not as a text full of replacement characters.
+    QStringDecoder utf8(QStringDecoder::Utf8,
+                        QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    QString text = utf8.decode(job->binaryData());
+    if (utf8.hasError())
+        co_return std::nullopt;
+    co_return text;
 }
 
 QCoro::Task<> KeychainStore::set(QString value, QString account) {

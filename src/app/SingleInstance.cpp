@@ -49,20 +49,23 @@ QCoro::Task<SingleInstance::Role> SingleInstance::start(QStringList urls) {
     QByteArray message = encode(urls);
     if (message.isEmpty())
         message = encode({}); // too many URLs to carry: at least bring the running one forward
-    if (co_await handOver(message))
+    const HandOver first = co_await handOver(message);
+    if (first == HandOver::delivered)
         co_return Role::handedOver;
-    if (!self)
+    // A running one that is still starting or busy keeps its socket: taking it
+    // over would leave two running.
+    if (first == HandOver::noAnswer || !self)
         co_return Role::failed;
 
     auto server = std::make_unique<QLocalServer>();
     server->setSocketOptions(QLocalServer::UserAccessOption);
     if (!server->listen(serverPath_)) {
-        // A socket file left by a process that ended: nobody answered above.
+        // A socket file left by a process that ended: nobody listened above.
         QLocalServer::removeServer(serverPath_);
         if (!server->listen(serverPath_)) {
             // Another launch won the race to listen: hand over to it instead.
-            const bool delivered = co_await handOver(message);
-            co_return delivered ? Role::handedOver : Role::failed;
+            const HandOver delivered = co_await handOver(message);
+            co_return delivered == HandOver::delivered ? Role::handedOver : Role::failed;
         }
     }
     server_ = std::move(server);
@@ -73,22 +76,22 @@ QCoro::Task<SingleInstance::Role> SingleInstance::start(QStringList urls) {
     co_return Role::primary;
 }
 
-QCoro::Task<bool> SingleInstance::handOver(QByteArray message) {
+QCoro::Task<SingleInstance::HandOver> SingleInstance::handOver(QByteArray message) {
     QLocalSocket socket;
     auto coSocket = qCoro(socket);
     // A missing or dead socket fails at once on Unix; only a busy one is waited for.
     socket.connectToServer(serverPath_);
     if (socket.state() == QLocalSocket::UnconnectedState)
-        co_return false;
+        co_return HandOver::nobodyListens;
     if (socket.state() != QLocalSocket::ConnectedState &&
         !co_await coSocket.waitForConnected(std::chrono::milliseconds(exchangeTimeoutMs)))
-        co_return false;
+        co_return HandOver::noAnswer;
     socket.write(message);
     while (socket.bytesAvailable() < 1) {
         if (!co_await coSocket.waitForReadyRead(std::chrono::milliseconds(exchangeTimeoutMs)))
-            co_return false;
+            co_return HandOver::noAnswer;
     }
-    co_return socket.read(1) == QByteArray(1, acknowledgement);
+    co_return socket.read(1) == QByteArray(1, acknowledgement) ? HandOver::delivered : HandOver::noAnswer;
 }
 
 void SingleInstance::serve(QLocalSocket* socket) {

@@ -21,7 +21,7 @@ public:
     enum class Role {
         primary,    // this process is the running one and now listens
         handedOver, // another one runs and took the message: exit
-        failed,     // another one seems to run but did not take the message
+        failed,     // another one runs but did not take the message in time: exit
     };
     static constexpr qint64 maxMessageBytes = 64 * 1024;
     static constexpr int exchangeTimeoutMs = 3000;
@@ -43,7 +43,12 @@ Q_SIGNALS:
     void reopenRequested();
 
 private:
-    QCoro::Task<bool> handOver(QByteArray message);
+    enum class HandOver {
+        delivered,     // the running one took the message
+        nobodyListens, // no socket, or one left by a process that ended
+        noAnswer,      // a running one accepted the connection but did not answer in time
+    };
+    QCoro::Task<HandOver> handOver(QByteArray message);
     void serve(class QLocalSocket* socket);
 
     QString serverPath_;

@@ -3,6 +3,8 @@
 
 #include <QtTest>
 
+#include <qt6keychain/keychain.h>
+
 using namespace norvexa;
 
 // Against the session's real Secret Service (gnome-keyring, unlocked with a
@@ -32,6 +34,24 @@ private Q_SLOTS:
         fakes::awaitTask(store.remove("refreshToken")); // no item: nothing happens
         fakes::awaitTask(store.remove("email"));
         QCOMPARE(fakes::awaitTask(store.get("email")), std::nullopt);
+    }
+
+    // An item that another program stored as bytes that are not UTF-8 reads as absent.
+    void itemThatIsNotTextIsAbsent() {
+        const QString service =
+            QStringLiteral("app.norvexa.test-bytes-%1.auth").arg(QCoreApplication::applicationPid());
+        auto* job = new QKeychain::WritePasswordJob(service);
+        job->setInsecureFallback(false);
+        job->setKey("uid");
+        job->setBinaryData(QByteArray("\xff\xfe\x80", 3));
+        QSignalSpy finished(job, &QKeychain::Job::finished);
+        job->start();
+        QVERIFY(finished.wait(5000));
+        QCOMPARE(job->error(), QKeychain::NoError);
+
+        KeychainStore store(service);
+        QCOMPARE(fakes::awaitTask(store.get("uid")), std::nullopt);
+        fakes::awaitTask(store.remove("uid"));
     }
 
     void servicesAreSeparate() {

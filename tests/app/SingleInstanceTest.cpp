@@ -1,6 +1,7 @@
 #include "app/SingleInstance.h"
 
 #include <QFileInfo>
+#include <QLocalServer>
 #include <QLocalSocket>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -50,6 +51,29 @@ private Q_SLOTS:
 
         first.kill();
         first.waitForFinished();
+        // The socket the killed one left behind is taken over by the next launch.
+        QVERIFY(QFileInfo::exists(path));
+        QProcess next;
+        next.start(NORVEXA_PROBE, {path});
+        QCOMPARE(nextLine(next), QString("primary"));
+        next.kill();
+        next.waitForFinished();
+    }
+
+    // A running one that is slow to answer (still starting, or busy) keeps its
+    // socket: the later launch gives up instead of becoming a second running one.
+    void silentRunningOneKeepsItsSocket() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("norvexa.socket");
+        QLocalServer running; // accepts connections, never answers
+        QVERIFY(running.listen(path));
+        SingleInstance later(path);
+        auto started = later.start({"norvexa://auth?uid=u"});
+        QTRY_VERIFY_WITH_TIMEOUT(started.isReady(), SingleInstance::exchangeTimeoutMs + 5000);
+        QCOMPARE(QCoro::waitFor(started), SingleInstance::Role::failed);
+        QLocalSocket peer;
+        peer.connectToServer(path);
+        QVERIFY(peer.waitForConnected(1000));
     }
 
     void oversizedOrMalformedMessagesAreDropped() {
