@@ -12,9 +12,12 @@ runtime_packages=(libsecret-1-0 gnome-keyring at-spi2-core dbus
 test_packages=(xvfb openbox xdotool xclip xterm trayer desktop-file-utils python3 procps
   x11-utils python3-gi gir1.2-gtk-3.0 libatk-bridge2.0-0)
 
+# The start-up benchmark compares norvexa with CopyQ started the same way.
+bench_packages=(copyq)
+
 want=("${build_packages[@]}" "${runtime_packages[@]}")
 if [ "${1:-}" = "--with-tests" ]; then
-  want+=("${test_packages[@]}")
+  want+=("${test_packages[@]}" "${bench_packages[@]}")
 fi
 
 missing=()

@@ -53,6 +53,46 @@ inline constexpr BilingualText sampleNoteExplanation{
     u"选中,双击 Option —— 每次解释都会存在这里。"};
 
 // --- application (alerts, menus) ---
+inline constexpr BilingualText accessibilityRevokedMessage{u"norvexa lost Accessibility permission",
+                                                           u"norvexa 的辅助功能权限被关闭了"};
+inline constexpr BilingualText accessibilityRevokedInformative{
+    u"Reading your selection and the Option-Option gesture need Accessibility. Re-enable norvexa in System "
+    u"Settings → Privacy & Security → Accessibility, and it will resume automatically.",
+    u"读取选中文字和 Option-Option 手势需要辅助功能权限。请在 系统设置 → 隐私与安全性 → 辅助功能 里重新勾选 "
+    u"norvexa,开启后会自动恢复,无需重启。"};
+inline constexpr BilingualText accessibilityRevokedOpenSettings{u"Open System Settings", u"打开系统设置"};
+inline constexpr BilingualText accessibilityRevokedLater{u"Later", u"稍后"};
+
+// The menus and the update check's dialogs are English in both languages.
+inline constexpr BilingualText menuRunning{u"norvexa is running", u"norvexa is running"};
+inline constexpr BilingualText menuCheckForUpdates{u"Check for Updates…", u"Check for Updates…"};
+inline constexpr BilingualText menuHide{u"Hide norvexa", u"Hide norvexa"};
+inline constexpr BilingualText menuQuit{u"Quit norvexa", u"Quit norvexa"};
+inline constexpr BilingualText menuEdit{u"Edit", u"Edit"};
+inline constexpr BilingualText menuUndo{u"Undo", u"Undo"};
+inline constexpr BilingualText menuRedo{u"Redo", u"Redo"};
+inline constexpr BilingualText menuCut{u"Cut", u"Cut"};
+inline constexpr BilingualText menuCopy{u"Copy", u"Copy"};
+inline constexpr BilingualText menuPaste{u"Paste", u"Paste"};
+inline constexpr BilingualText menuSelectAll{u"Select All", u"Select All"};
+inline constexpr BilingualText updateUpToDateTitle{u"You're up to date", u"You're up to date"};
+inline constexpr BilingualText updateUpToDateBody{u"norvexa %1 is the newest version available.",
+                                                  u"norvexa %1 is the newest version available."};
+inline constexpr BilingualText updateAvailableTitle{u"A new version of norvexa is available",
+                                                    u"A new version of norvexa is available"};
+inline constexpr BilingualText updateAvailableBody{u"norvexa %1 is available; you have %2.",
+                                                   u"norvexa %1 is available; you have %2."};
+inline constexpr BilingualText updateOpenPage{u"Open Download Page", u"Open Download Page"};
+inline constexpr BilingualText updateLater{u"Later", u"Later"};
+inline constexpr BilingualText updateNotConfiguredTitle{u"Updates come with your system's packages",
+                                                        u"Updates come with your system's packages"};
+inline constexpr BilingualText updateNotConfiguredBody{
+    u"norvexa is updated by your system's package manager.",
+    u"norvexa is updated by your system's package manager."};
+inline constexpr BilingualText updateFailedTitle{u"The update check failed", u"The update check failed"};
+inline constexpr BilingualText updateFailedBody{
+    u"The release information could not be read. Try again later.",
+    u"The release information could not be read. Try again later."};
 
 // --- explanation island ---
 inline constexpr BilingualText islandFieldPlaceholder{u"Ask a follow-up…", u"继续问..."};

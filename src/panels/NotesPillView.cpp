@@ -32,6 +32,10 @@ NotesPillView::NotesPillView(NotesPillModel& model, QWidget* parent)
     connect(&model_, &NotesPillModel::countChanged, this, qOverload<>(&QWidget::update));
     connect(&model_, &NotesPillModel::pillHoveredChanged, this, qOverload<>(&QWidget::update));
     connect(&model_, &NotesPillModel::highlightedChanged, this, &NotesPillView::updatePulse);
+    // The label is painted: screen readers get it as the pill's name.
+    const auto nameFromLabel = [this] { setAccessibleName(labelText()); };
+    nameFromLabel();
+    connect(&model_, &NotesPillModel::countChanged, this, nameFromLabel);
 
     // Ease in and out between 0.25 and 1, forever, while highlighted.
     pulseAnimation_ = new QSequentialAnimationGroup(this);

@@ -17,6 +17,8 @@ ElidedLabel::ElidedLabel(const QString& text, const QFont& font, const QColor& c
     setFont(font);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     setAttribute(Qt::WA_TransparentForMouseEvents);
+    // The text is painted: screen readers get it as the label's name.
+    setAccessibleName(text_);
 }
 
 const QStringList& ElidedLabel::linesFor(int width) const {
