@@ -1,3 +1,4 @@
+#include "account/GoogleOAuth.h"
 #include "app/AppDelegate.h"
 #include "app/SingleInstance.h"
 #include "app/UnavailableDesktop.h"
@@ -32,7 +33,7 @@ Process process;
 QCoro::Task<> launch(QStringList urls) {
     try {
         process.instance = new norvexa::SingleInstance();
-        const norvexa::SingleInstance::Role role = co_await process.instance->start(std::move(urls));
+        const norvexa::SingleInstance::Role role = co_await process.instance->start(urls);
         if (role == norvexa::SingleInstance::Role::handedOver) {
             QCoreApplication::exit(0);
             co_return;
@@ -54,6 +55,12 @@ QCoro::Task<> launch(QStringList urls) {
             process.delegate = new norvexa::AppDelegate({*none, *none, *none, *none, *none, *none, *none});
         }
         process.delegate->applicationDidFinishLaunching();
+
+        // norvexa: URLs (sign-in callbacks) reach the waiting browser sign-in,
+        // whether they came with this launch or with a later one.
+        QObject::connect(process.instance, &norvexa::SingleInstance::urlsReceived, process.instance,
+                         &norvexa::GoogleOAuth::dispatchOpenedUrls);
+        norvexa::GoogleOAuth::dispatchOpenedUrls(urls);
     } catch (const std::exception& e) {
         qCCritical(lcLaunch).noquote() << "norvexa: the launch failed —" << e.what();
         QCoreApplication::exit(1);
