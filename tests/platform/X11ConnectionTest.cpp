@@ -1,6 +1,7 @@
-// The private connection's event delivery, with a second client on the same
-// display. Run under scripts/x11-session.sh.
+// The private connection's event delivery and the clipboard it serves, with a
+// second client on the same display. Run under scripts/x11-session.sh.
 #include "platform/x11/X11Connection.h"
+#include "platform/x11/X11Selections.h"
 
 #include <QTest>
 
@@ -9,6 +10,7 @@
 #include <X11/Xlib.h>
 
 using namespace norvexa::platform::x11;
+using namespace Qt::StringLiterals;
 
 class X11ConnectionTest : public QObject {
     Q_OBJECT
@@ -45,6 +47,26 @@ private Q_SLOTS:
         XSync(other, False);
         QVERIFY(connection.windowProperty(connection.helperWindow(), marker)); // the round trip
         QTRY_COMPARE_WITH_TIMEOUT(seen, 1, 2000);
+    }
+
+    // Another client took the clipboard and we took it back before hearing of
+    // it: that old notice must not drop what we serve now.
+    void staleSelectionClearKeepsServedClipboard() {
+        X11Connection connection;
+        X11Selections selections(connection);
+        const unsigned long utf8 = connection.atom("UTF8_STRING");
+        selections.own("CLIPBOARD", {{u"UTF8_STRING"_s, utf8, 8, "first"}});
+        XSync(connection.display(), False);
+        XSetSelectionOwner(other, XInternAtom(other, "CLIPBOARD", False), otherWindow, CurrentTime);
+        XSync(other, False);
+        selections.own("CLIPBOARD", {{u"UTF8_STRING"_s, utf8, 8, "second"}});
+        XSync(connection.display(), False); // the notice of the other owner is queued now
+        connection.dispatchPending();
+        QVERIFY(selections.weOwn("CLIPBOARD"));
+        QCOMPARE(selections.readText("CLIPBOARD"), std::optional<QString>(u"second"_s));
+
+        XSetSelectionOwner(other, XInternAtom(other, "CLIPBOARD", False), None, CurrentTime);
+        XSync(other, False);
     }
 };
 
