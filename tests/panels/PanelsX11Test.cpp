@@ -141,7 +141,10 @@ private Q_SLOTS:
         else if (where == u"island")
             at = c->panel()->mapToGlobal(QPoint(40, 20));
         clickAt(at, button);
-        settle(150);
+        if (closes)
+            QTRY_VERIFY(!c->isVisible());
+        else
+            settle(150); // time in which a wrong close would have happened
         QCOMPARE(!c->isVisible(), closes);
         QCOMPARE(closed, closes ? 1 : 0);
     }
@@ -158,16 +161,15 @@ private Q_SLOTS:
         QTRY_VERIFY(field->hasFocus());
         for (const char* key : {"w", "h", "y"})
             driver.tap(QString::fromLatin1(key));
-        settle();
-        QCOMPARE(field->text(), QStringLiteral("why"));
+        QTRY_COMPARE(field->text(), QStringLiteral("why"));
         driver.tap(QStringLiteral("Return"));
+        QTRY_COMPARE(asked, QStringList{QStringLiteral("why")});
         settle();
-        QCOMPARE(asked, QStringList{QStringLiteral("why")});
         QVERIFY(c->isVisible());
+        QCOMPARE(asked, QStringList{QStringLiteral("why")});
         // Escape while our island is active closes it.
         driver.tap(QStringLiteral("Escape"));
-        settle();
-        QVERIFY(!c->isVisible());
+        QTRY_VERIFY(!c->isVisible());
         QCOMPARE(closed, 1);
     }
 

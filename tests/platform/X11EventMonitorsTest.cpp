@@ -47,17 +47,30 @@ private Q_SLOTS:
         QFETCH(int, gapMs);
         QFETCH(bool, withShift);
         QFETCH(int, expected);
-        norvexa::TriggerManager trigger(*monitors);
+        // The trigger's clock, read when it handles a press of Alt alone.
+        QList<std::chrono::steady_clock::time_point> handled;
+        norvexa::TriggerManager trigger(*monitors, [&] {
+            handled.append(std::chrono::steady_clock::now());
+            return handled.last();
+        });
         int fired = 0;
         trigger.setOnDoubleTapOption([&] { ++fired; });
         trigger.start();
         if (withShift)
             driver.keyDown("Shift_L");
         // Press to press: the first press is held 40 ms, then the gap follows.
+        const auto sent = std::chrono::steady_clock::now();
         driver.keyDown("Alt_L");
         settle(40);
         driver.keyUp("Alt_L");
-        settle(gapMs - 40);
+        // The gap counts from when the trigger handled the first press, so a
+        // late delivery of it cannot shorten the gap the trigger measures.
+        if (!withShift)
+            QTRY_COMPARE(handled.size(), qsizetype(1));
+        const auto second = (handled.isEmpty() ? sent : handled.first()) + std::chrono::milliseconds(gapMs);
+        QTest::qWait(int(qMax<qint64>(0, std::chrono::duration_cast<std::chrono::milliseconds>(
+                                             second - std::chrono::steady_clock::now())
+                                             .count())));
         driver.keyDown("Alt_L");
         settle(30);
         driver.keyUp("Alt_L");

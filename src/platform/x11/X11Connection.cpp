@@ -78,8 +78,13 @@ X11Connection::X11Connection(QObject* parent)
 
     m_notifier = new QSocketNotifier(ConnectionNumber(m_display), QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, &X11Connection::dispatchPending);
-    if (auto* dispatcher = QAbstractEventDispatcher::instance())
+    if (auto* dispatcher = QAbstractEventDispatcher::instance()) {
         connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, &X11Connection::dispatchPending);
+        // Loops that never block (QTest::qWait, processEvents with a time
+        // limit) emit no aboutToBlock: what a round trip left queued would
+        // wait there until the server happens to send something else.
+        connect(dispatcher, &QAbstractEventDispatcher::awake, this, &X11Connection::dispatchQueued);
+    }
 }
 
 X11Connection::~X11Connection() {
@@ -123,6 +128,17 @@ void X11Connection::dispatchPending() {
     if (!m_display)
         return;
     while (XPending(m_display)) {
+        XEvent event;
+        XNextEvent(m_display, &event);
+        deliver(event);
+    }
+}
+
+void X11Connection::dispatchQueued() {
+    if (!m_display)
+        return;
+    // QueuedAlready neither flushes nor reads the socket: cheap on every wake.
+    while (XEventsQueued(m_display, QueuedAlready) > 0) {
         XEvent event;
         XNextEvent(m_display, &event);
         deliver(event);

@@ -50,6 +50,8 @@ public:
 
     // Handles every queued event now.
     void dispatchPending();
+    // Handles the events Xlib holds already, without touching the socket.
+    void dispatchQueued();
     // For blocking waits that must not run the Qt event loop: reads what the
     // server has sent and hands only the events matching the predicate to the
     // handlers at once; the others stay queued for the next dispatch.

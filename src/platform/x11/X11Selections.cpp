@@ -50,7 +50,9 @@ X11Selections::X11Selections(X11Connection& connection, QObject* parent)
                    event.xselectionrequest.owner == m_connection->helperWindow()) {
             serve(event);
         } else if (event.type == SelectionClear &&
-                   event.xselectionclear.window == m_connection->helperWindow()) {
+                   event.xselectionclear.window == m_connection->helperWindow() &&
+                   event.xselectionclear.serial >= ownedSince(event.xselectionclear.selection)) {
+            // A notice from before our latest own() ends an earlier ownership.
             servedFor(event.xselectionclear.selection).clear();
         }
     });
@@ -63,6 +65,10 @@ X11Selections::~X11Selections() {
 
 QList<X11Selections::Target>& X11Selections::servedFor(unsigned long selection) {
     return selection == m_connection->atom("CLIPBOARD") ? m_clipboard : m_primary;
+}
+
+unsigned long& X11Selections::ownedSince(unsigned long selection) {
+    return selection == m_connection->atom("CLIPBOARD") ? m_clipboardOwnedSince : m_primaryOwnedSince;
 }
 
 unsigned long X11Selections::owner(const char* selection) {
@@ -192,6 +198,9 @@ void X11Selections::own(const char* selectionName, QList<Target> targets) {
     if (!m_connection || !m_connection->isOpen())
         return;
     const unsigned long selection = m_connection->atom(selectionName);
+    // Events carry the serial of the last request the server had handled:
+    // a SelectionClear below this one was sent before we took the selection.
+    ownedSince(selection) = NextRequest(m_connection->display());
     // Current time: the server's clock, so a newer owner's timestamp never
     // makes the request fail.
     XSetSelectionOwner(m_connection->display(), selection, m_connection->helperWindow(), CurrentTime);

@@ -50,12 +50,16 @@ private:
     std::optional<Target> convert(unsigned long selection, unsigned long target, int timeoutMs);
     void serve(const ::_XEvent& request);
     QList<Target>& servedFor(unsigned long selection);
+    // The request serial of our latest own() of the selection.
+    unsigned long& ownedSince(unsigned long selection);
 
     QPointer<X11Connection> m_connection;
     int m_handlerId = 0;
     qint64 m_clipboardChanges = 0;
     QList<Target> m_clipboard;
     QList<Target> m_primary;
+    unsigned long m_clipboardOwnedSince = 0;
+    unsigned long m_primaryOwnedSince = 0;
 };
 
 } // namespace norvexa::platform::x11
