@@ -2,6 +2,7 @@
 // island, through the trigger's monitors, both queued hops and the coordinator,
 // with fakes behind every interface.
 
+#include "BenchmarkMain.h"
 #include "app/UserPreferences.h"
 #include "reading/NorvexaCoordinator.h"
 
@@ -64,9 +65,5 @@ static void BM_DoubleTapToLoadingIsland(benchmark::State& state) {
 BENCHMARK(BM_DoubleTapToLoadingIsland)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks<QCoreApplication>(argc, argv);
 }

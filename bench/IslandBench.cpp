@@ -1,6 +1,7 @@
 // How long the island takes to appear painted for a result, and to rebuild
 // for a follow-up answer with a 20-item thread (target: under 8 ms each).
 // Run offscreen: QT_QPA_PLATFORM=offscreen build/ci/bench/bench_island
+#include "BenchmarkMain.h"
 #include "app/UserPreferences.h"
 #include "panels/KeyablePanel.h"
 #include "panels/ResultPanelController.h"
@@ -85,9 +86,5 @@ BENCHMARK(followUpAnswerWith20Items)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks<QApplication>(argc, argv);
 }

@@ -4,6 +4,7 @@
 // that bench/notes_store_compare.py can time Python's json.dump on the very
 // same data.
 
+#include "BenchmarkMain.h"
 #include "notes/NotesStore.h"
 
 #include <QCoreApplication>
@@ -146,9 +147,5 @@ BENCHMARK(BM_Load)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks<QCoreApplication>(argc, argv);
 }
